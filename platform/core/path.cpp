@@ -1,0 +1,113 @@
+#include "platform/core/path.h"
+
+#include <charconv>
+
+#include "platform/core/object.h"
+
+namespace bw {
+
+bool parse_path(std::string_view path, bool& relative, std::vector<PathSegment>& out,
+                std::string& error) {
+    out.clear();
+    relative = false;
+    if (path.empty()) {
+        error = "empty path";
+        return false;
+    }
+    if (path == ".") {
+        relative = true;
+        return true;
+    }
+    if (path.substr(0, 2) == "./") {
+        relative = true;
+        path.remove_prefix(2);
+    } else if (path.front() == '/') {
+        path.remove_prefix(1);
+    }
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (slash != std::string_view::npos && path.empty()) {
+            error = "path ends with '/'";
+            return false;
+        }
+        PathSegment seg;
+        if (!part.empty() && part.back() == ']') {
+            size_t open = part.rfind('[');
+            if (open == std::string_view::npos) {
+                error = "unbalanced ']' in path segment \"" + std::string(part) + "\"";
+                return false;
+            }
+            std::string_view digits = part.substr(open + 1, part.size() - open - 2);
+            int index = -1;
+            auto r = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() ||
+                index < 0) {
+                error = "bad index in path segment \"" + std::string(part) + "\"";
+                return false;
+            }
+            seg.index = index;
+            part = part.substr(0, open);
+        }
+        if (part.empty()) {
+            error = "empty name in path";
+            return false;
+        }
+        seg.name = std::string(part);
+        out.push_back(std::move(seg));
+    }
+    return true;
+}
+
+namespace {
+
+GameObject* pick(const std::vector<GameObject*>& candidates, const PathSegment& seg) {
+    int seen = 0;
+    for (GameObject* o : candidates) {
+        if (o->is_destroyed() || o->name() != seg.name) continue;
+        if (seen++ == seg.index) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> children_of(GameObject* o) {
+    std::vector<GameObject*> out;
+    for (Transform* t : o->transform().children())
+        out.push_back(&t->game_object());
+    return out;
+}
+
+}  // namespace
+
+GameObject* resolve_segments(const std::vector<GameObject*>& roots, GameObject* start,
+                             const std::vector<PathSegment>& segments, std::string& error) {
+    GameObject* current = start;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const PathSegment& seg = segments[i];
+        GameObject* next = current ? pick(children_of(current), seg) : pick(roots, seg);
+        if (!next) {
+            std::string where = current ? current->path() : std::string("the scene root");
+            error = "no object \"" + seg.name +
+                    (seg.index ? "[" + std::to_string(seg.index) + "]" : "") + "\" under " + where;
+            return nullptr;
+        }
+        current = next;
+    }
+    if (!current) error = "the path names no object";
+    return current;
+}
+
+GameObject* resolve_path(const std::vector<GameObject*>& roots, GameObject* self,
+                         std::string_view path, std::string& error) {
+    bool relative = false;
+    std::vector<PathSegment> segments;
+    if (!parse_path(path, relative, segments, error)) return nullptr;
+    if (relative && !self) {
+        error = "relative path \"" + std::string(path) + "\" has no object to start from";
+        return nullptr;
+    }
+    return resolve_segments(roots, relative ? self : nullptr, segments, error);
+}
+
+}  // namespace bw

@@ -1,0 +1,29 @@
+// Object paths: "/Root/Child" from the scene root, "./Child" and "." from an object;
+// "Name[2]" is the third object of that name among its siblings.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+class GameObject;
+
+struct PathSegment {
+    std::string name;
+    int index = 0;  // among the siblings of that name
+};
+
+/// Splits a path into segments; false with `error` set when it is malformed.
+bool parse_path(std::string_view path, bool& relative, std::vector<PathSegment>& out,
+                std::string& error);
+
+/// Finds the object a path names among `roots` (absolute) or from `self` (relative),
+/// inactive objects included. nullptr with `error` set when there is none.
+GameObject* resolve_path(const std::vector<GameObject*>& roots, GameObject* self,
+                         std::string_view path, std::string& error);
+GameObject* resolve_segments(const std::vector<GameObject*>& roots, GameObject* start,
+                             const std::vector<PathSegment>& segments, std::string& error);
+
+}  // namespace bw

@@ -1,0 +1,81 @@
+// Resources: the assets folder, object templates by resource path, and loaders of the
+// asset kinds of other modules (clips, textures, fonts).
+//
+// A template is assets/resources/PATH.json; a folder path loads every template in it in
+// file-name order. Assets are named by their path relative to the assets folder without
+// extension ("sounds/click" is assets/sounds/click.wav).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/value.h"
+
+namespace bw {
+
+class Engine;
+class GameObject;
+class Transform;
+
+/// A parsed object template file.
+struct Template {
+    std::string path;  // resource path, "Shop/Bikes/Truck"
+    std::string file;  // file it came from, for error messages
+    Value content;     // the whole file: { "objects": [ ... ] }
+};
+using TemplateRef = std::shared_ptr<const Template>;
+
+class Resources {
+public:
+    Resources(Engine& engine, std::filesystem::path assets_dir);
+
+    const std::filesystem::path& assets_dir() const { return dir_; }
+    /// File of an asset path with one of the given extensions (first that exists), or empty.
+    std::filesystem::path find_file(std::string_view asset_path,
+                                    std::initializer_list<const char*> extensions) const;
+
+    /// Template at a resource path; nullptr with `error` set when missing or malformed.
+    TemplateRef load_template(std::string_view resource_path, std::string* error = nullptr);
+    /// Every template in a resource folder, in file-name order.
+    std::vector<TemplateRef> load_folder(std::string_view resource_path,
+                                         std::string* error = nullptr);
+    /// Makes live objects from a template under `parent` (scene root when null); creation
+    /// and enable steps run at once. Returns the root, or nullptr (error in `error`).
+    GameObject* instantiate(const Template& t, Transform* parent = nullptr,
+                            std::string* error = nullptr);
+
+    /// Registers how assets of type T are loaded from a path relative to the assets folder.
+    template <class T>
+    void register_loader(
+        std::function<std::shared_ptr<T>(Resources&, std::string_view path, std::string& error)>
+            loader) {
+        loaders_[typeid(T)] = [loader](Resources& r, std::string_view p, std::string& e) {
+            return std::static_pointer_cast<void>(loader(r, p, e));
+        };
+    }
+    /// Loads (once) and returns an asset of type T, or nullptr with `error` set.
+    template <class T>
+    std::shared_ptr<T> load(std::string_view path, std::string* error = nullptr) {
+        return std::static_pointer_cast<T>(load_any(typeid(T), path, error));
+    }
+    void clear_cache();
+
+private:
+    std::shared_ptr<void> load_any(std::type_index type, std::string_view path, std::string* error);
+
+    Engine& engine_;
+    std::filesystem::path dir_;
+    std::map<std::string, TemplateRef, std::less<>> templates_;
+    std::map<std::type_index,
+             std::function<std::shared_ptr<void>(Resources&, std::string_view, std::string&)>>
+        loaders_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+};
+
+}  // namespace bw
