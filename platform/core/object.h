@@ -116,6 +116,9 @@ public:
     bool is_destroyed() const { return destroyed_; }
     /// Kept alive across scene loads (applies to the object's root).
     bool is_persistent() const;
+    /// Made by the engine, not part of any scene file (singleton holders).
+    bool is_hidden() const { return hidden_; }
+    void set_hidden(bool hidden) { hidden_ = hidden; }
 
     template <class T>
     T* get_component() const;
