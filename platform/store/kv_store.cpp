@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -13,6 +15,10 @@ namespace {
 
 // How long a flush waits for a lock held by another connection before it reports failure.
 constexpr int kBusyTimeoutMs = 250;
+
+// The first 16 bytes of every SQLite database file.
+constexpr char kSqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                    'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 constexpr const char* kCreateSchemaSql =
     "BEGIN IMMEDIATE;"
@@ -198,19 +204,41 @@ bool KeyValueStore::open(const std::filesystem::path& directory) {
 
 KeyValueStore::OpenResult KeyValueStore::open_database(std::string& reason) {
     auto database = std::make_unique<Database>();
+    const OpenResult result = load_database(*database, reason);
+    if (result == OpenResult::kOk) {
+        db_ = std::move(database);
+    } else if (result == OpenResult::kUnreadable && database->db != nullptr) {
+        // Closing would checkpoint and delete the WAL; it is part of the file being moved aside.
+        sqlite3_db_config(database->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    return result;
+}
+
+KeyValueStore::OpenResult KeyValueStore::load_database(Database& database, std::string& reason) {
+    // SQLite deletes the WAL next to a file it rejects, so a file that is plainly not a
+    // database is turned away before SQLite opens it.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path_, ec) && std::filesystem::file_size(path_, ec) > 0) {
+        char header[sizeof(kSqliteHeader)] = {};
+        std::ifstream(path_, std::ios::binary).read(header, sizeof(header));
+        if (std::memcmp(header, kSqliteHeader, sizeof(header)) != 0) {
+            reason = "not an SQLite file";
+            return OpenResult::kUnreadable;
+        }
+    }
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(path_.string().c_str(), &database->db, flags, nullptr);
+    int rc = sqlite3_open_v2(path_.string().c_str(), &database.db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        reason = "cannot be opened (" + database->message() + ")";
+        reason = "cannot be opened (" + database.message() + ")";
         return OpenResult::kUnusable;
     }
-    sqlite3_extended_result_codes(database->db, 1);
-    sqlite3_busy_timeout(database->db, kBusyTimeoutMs);
-    sqlite3* db = database->db;
+    sqlite3_extended_result_codes(database.db, 1);
+    sqlite3_busy_timeout(database.db, kBusyTimeoutMs);
+    sqlite3* db = database.db;
     // The classification of a failed step: a damaged file is unreadable (moved aside), anything
     // else (locks, I/O, permissions) leaves the file alone and the store in memory.
     auto fail = [&](int code) {
-        reason = database->message();
+        reason = database.message();
         if (is_unreadable_code(code)) return OpenResult::kUnreadable;
         reason = "cannot be opened (" + reason + ")";
         return OpenResult::kUnusable;
@@ -265,7 +293,7 @@ KeyValueStore::OpenResult KeyValueStore::open_database(std::string& reason) {
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db, kSelectAllSql, -1, &select, nullptr);
     if (rc != SQLITE_OK) {
-        reason = "has an unknown layout (" + database->message() + ")";
+        reason = "has an unknown layout (" + database.message() + ")";
         return OpenResult::kUnreadable;
     }
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -292,10 +320,9 @@ KeyValueStore::OpenResult KeyValueStore::open_database(std::string& reason) {
         reason = "is read-only";
         return OpenResult::kUnusable;
     }
-    rc = database->prepare();
+    rc = database.prepare();
     if (rc != SQLITE_OK) return fail(rc);
     values_ = std::move(loaded);
-    db_ = std::move(database);
     return OpenResult::kOk;
 }
 

@@ -77,6 +77,7 @@ private:
 
     enum class OpenResult { kOk, kUnreadable, kUnusable };
     OpenResult open_database(std::string& reason);
+    OpenResult load_database(Database& database, std::string& reason);
     void mark_changed(std::string_view key);
 
     std::map<std::string, Value, std::less<>> values_;
