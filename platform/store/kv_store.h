@@ -1,0 +1,91 @@
+// Key-value store for the game's saved progress and settings.
+//
+// Values (32-bit ints and strings) live in memory; reads never touch the disk. open() loads
+// every key of <directory>/save.db. flush() writes the keys changed since the last flush in ONE
+// transaction, so a crash or SIGKILL leaves the database as of the last completed flush. A clean
+// close (close() or the destructor) flushes.
+//
+// Failures never throw and never destroy saved progress: a corrupt save file is renamed aside to
+// save.db.corrupt-<unix time> and the store starts empty; a directory or database that cannot be
+// used leaves the store in memory only. Either way last_error() holds a one-line reason for the
+// caller to print. A failed flush keeps every change in memory for the next flush.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace bw {
+
+class KeyValueStore {
+public:
+    /// Name of the database file inside the store's directory.
+    static constexpr std::string_view kFileName = "save.db";
+    /// Format version written to the database (PRAGMA user_version).
+    static constexpr int kSchemaVersion = 1;
+
+    /// An empty store in memory only; open() makes it persistent.
+    KeyValueStore();
+    /// Same as KeyValueStore() followed by open(directory).
+    explicit KeyValueStore(const std::filesystem::path& directory);
+    /// Flushes and closes (see close()).
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// Closes any open database, creates the directory if needed and loads <directory>/save.db.
+    /// Returns true when the store is persistent; otherwise see last_error().
+    bool open(const std::filesystem::path& directory);
+    /// Flushes, then closes the database; the values stay readable in memory.
+    void close();
+
+    /// The int under key, or fallback when the key is missing or holds a string.
+    [[nodiscard]] std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const;
+    /// The string under key, or fallback when the key is missing or holds an int.
+    [[nodiscard]] std::string get_string(std::string_view key,
+                                         std::string_view fallback = {}) const;
+    /// Stores an int under key, replacing a value of either type.
+    void set_int(std::string_view key, std::int32_t value);
+    /// Stores a string under key, replacing a value of either type.
+    void set_string(std::string_view key, std::string_view value);
+    /// True when key holds a value of either type.
+    [[nodiscard]] bool has(std::string_view key) const;
+    /// Deletes key; a missing key is ignored.
+    void remove(std::string_view key);
+    /// Deletes every key.
+    void clear_all();
+
+    /// Writes the changes since the last successful flush in one transaction. Returns true when
+    /// the database now matches memory; false in memory-only mode or when the write failed.
+    bool flush();
+
+    /// True while changes reach the database on flush().
+    [[nodiscard]] bool is_persistent() const { return db_ != nullptr; }
+    /// One-line reason of the latest failure, empty when nothing has failed since open().
+    [[nodiscard]] const std::string& last_error() const { return last_error_; }
+    /// Path of the database file; empty before open().
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    struct Database;
+    using Value = std::variant<std::int32_t, std::string>;
+
+    enum class OpenResult { kOk, kUnreadable, kUnusable };
+    OpenResult open_database(std::string& reason);
+    OpenResult load_database(Database& database, std::string& reason);
+    void mark_changed(std::string_view key);
+
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> changed_;  // set or removed since the last flush
+    bool clear_pending_ = false;                  // clear_all() not yet written
+    std::unique_ptr<Database> db_;
+    std::filesystem::path path_;
+    std::string last_error_;
+};
+
+}  // namespace bw
