@@ -1,0 +1,107 @@
+#include "platform/services/services.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+
+extern char** environ;
+
+namespace bw {
+
+Services& Services::of(Engine& engine) {
+    if (Services* s = engine.find<Services>()) return *s;
+    return engine.add(std::make_unique<Services>(engine));
+}
+
+void Services::record(std::string_view service, std::string call) {
+    debug_log().info(std::string(service) + ": " + call);
+    calls_.push_back({std::string(service), std::move(call)});
+}
+
+int Services::count(std::string_view service, std::string_view call) const {
+    int n = 0;
+    for (const auto& c : calls_) n += c.service == service && c.call == call;
+    return n;
+}
+
+void Services::ads_initialize(bool consent) {
+    ads_initialized_ = true;
+    ads_consent_ = consent;
+    record("ads", std::string("initialize ") + (consent ? "true" : "false"));
+}
+
+void Services::ads_add_test_device(std::string_view id) { record("ads", "test-device " + std::string(id)); }
+
+void Services::ads_show_interstitial(int placement) {
+    record("ads", "interstitial " + std::to_string(placement));
+    interstitial_placement_ = placement;
+    if (!engine_.headless()) interstitial_left_ = 1.5f;
+}
+
+void Services::ads_show_banner(int banner) {
+    record("ads", "banner-show " + std::to_string(banner));
+    banner_visible_ = true;
+}
+
+void Services::ads_hide_banner() {
+    record("ads", "banner-hide");
+    banner_visible_ = false;
+}
+
+void Services::ads_subscribe_native(std::function<void()>, std::function<void()>) {
+    // The local service never has a native advertisement to offer.
+    record("ads", "native-subscribe");
+}
+
+void Services::analytics_initialize() { record("analytics", "initialize"); }
+
+void Services::analytics_event(std::string_view name) {
+    record("analytics", "event " + std::string(name));
+    if (sink_) sink_(name);
+}
+
+bool is_openable_link(std::string_view url) {
+    std::string_view rest;
+    if (url.substr(0, 7) == "http://")
+        rest = url.substr(7);
+    else if (url.substr(0, 8) == "https://")
+        rest = url.substr(8);
+    else
+        return false;
+    if (rest.empty() || rest.front() == '/') return false;
+    for (char c : url)
+        if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ') return false;
+    return true;
+}
+
+void Services::open_link(std::string_view url) {
+    record("links", "open " + std::string(url));
+    if (!is_openable_link(url)) {
+        debug_log().warning("link refused (only http and https open): " + std::string(url));
+        return;
+    }
+    if (!open_links_) return;
+    // No shell: the opener gets the address as one argument.
+    std::string arg(url);
+    char opener[] = "xdg-open";
+    char* argv[] = {opener, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        debug_log().warning("cannot start xdg-open to open " + arg);
+        return;
+    }
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+}
+
+void Services::quit() {
+    record("app", "quit");
+    engine_.request_quit();
+}
+
+void Services::end_frame(float real_dt) {
+    if (interstitial_left_ > 0) interstitial_left_ = std::max(0.0f, interstitial_left_ - real_dt);
+}
+
+}  // namespace bw
