@@ -38,8 +38,8 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    /// Closes any open database, creates the directory if needed and loads <directory>/save.db.
-    /// Returns true when the store is persistent; otherwise see last_error().
+    /// Closes any open database, creates the directory if needed and replaces the values in
+    /// memory with those of <directory>/save.db. True when persistent; else see last_error().
     bool open(const std::filesystem::path& directory);
     /// Flushes, then closes the database; the values stay readable in memory.
     void close();
