@@ -1,0 +1,45 @@
+#include "app/game_setup.h"
+
+#include <filesystem>
+
+#include "gameplay/game_types.h"
+#include "platform/services/services.h"
+#include "platform/store/prefs.h"
+
+namespace bw {
+
+void register_all_types() { register_game_types(); }
+
+SetupResult make_game_engine(const GameSetup& setup) {
+    SetupResult r;
+    register_all_types();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(setup.assets_dir) / "build.json",
+                                          ec)) {
+        r.error = "assets folder \"" + setup.assets_dir + "\" has no build.json";
+        return r;
+    }
+    auto engine = std::make_unique<Engine>(setup.assets_dir);
+    engine->set_headless(setup.headless);
+    engine->set_platform(setup.platform);
+    std::string error;
+    if (!engine->scenes().read_build_order(&error)) {
+        r.error = error;
+        return r;
+    }
+    // The save store first: everything else may read it while it starts.
+    std::unique_ptr<Prefs> prefs = setup.data_dir.empty()
+                                       ? std::make_unique<Prefs>()
+                                       : std::make_unique<Prefs>(setup.data_dir);
+    if (!setup.data_dir.empty() && !prefs->last_error().empty())
+        r.warnings.push_back(prefs->last_error());
+    if (!setup.data_dir.empty() && !prefs->is_persistent())
+        r.warnings.push_back("progress will not be saved in this run");
+    engine->add(std::move(prefs));
+    Services& services = engine->add(std::make_unique<Services>(*engine));
+    services.set_open_links(!setup.headless);
+    r.engine = std::move(engine);
+    return r;
+}
+
+}  // namespace bw
