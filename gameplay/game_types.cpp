@@ -2,6 +2,10 @@
 
 namespace bw {
 
-void register_game_types() { register_progress_types(); }
+void register_game_types() {
+    register_progress_types();
+    register_gameplay_types();
+    register_vehicles_types();
+}
 
 }  // namespace bw

@@ -76,6 +76,7 @@ void Engine::frame(float real_dt) {
         subsystems_[i]->end_frame(real_dt);
     // End of frame: destroyed objects go, background loads advance.
     world_->flush_destroyed();
+    debug_draw_.end_frame(real_dt);
     scenes_->advance_async();
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/debug_draw.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/scenes.h"
@@ -60,6 +61,7 @@ public:
     Scenes& scenes() { return *scenes_; }
     Resources& resources() { return *resources_; }
     Log& log() { return debug_log(); }
+    DebugDraw& debug_draw() { return debug_draw_; }
 
     /// Adds a subsystem; its hooks run in the order subsystems were added.
     template <class T>
@@ -97,6 +99,7 @@ public:
 
 private:
     Time time_;
+    DebugDraw debug_draw_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Scenes> scenes_;

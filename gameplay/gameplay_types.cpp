@@ -1,0 +1,14 @@
+#include "gameplay/constants.h"
+#include "gameplay/game_types.h"
+#include "gameplay/gameconstant.h"
+#include "gameplay/look_at.h"
+
+namespace bw {
+
+void register_gameplay_types() {
+    types().add<Gameconstant>("Gameconstant");
+    types().add<Constants>("Constants");
+    types().add<LookAt>("LookAt");
+}
+
+}  // namespace bw

@@ -1,0 +1,13 @@
+#include "gameplay/game_types.h"
+#include "vehicles/motion.h"
+
+namespace bw {
+
+void register_vehicles_types() {
+    types().add<Rotate>("Rotate");
+    types().add<DrawDebugRay>("DrawDebugRay");
+    types().add<DetectColliderforspeed>("DetectColliderforspeed");
+    types().add<coinRotate>("coinRotate");
+}
+
+}  // namespace bw
