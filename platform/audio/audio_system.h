@@ -62,16 +62,16 @@ enum class AudioOutput { silent, device, loopback };
 
 struct AudioSystemDef {
     AudioOutput output = AudioOutput::silent;
-    std::string device_name;  // device: empty for the default device
-    int sample_rate = 44100;  // loopback: frames per second
-    int channels = 2;         // loopback: 1 or 2
-    int max_voices = 128;     // sounds beyond this many at once are dropped (and reported)
+    std::string device_name{};  // device: empty for the default device
+    int sample_rate = 44100;    // loopback: frames per second
+    int channels = 2;           // loopback: 1 or 2
+    int max_voices = 128;       // sounds beyond this many at once are dropped (and reported)
     /// Receives one-line reports (fallback to silence, dropped sounds); stderr when empty.
-    std::function<void(std::string_view)> report;
+    std::function<void(std::string_view)> report{};
 };
 
 struct SourceDef {
-    AudioClipRef clip;
+    AudioClipRef clip{};
     bool loop = false;
     float pitch = 1.0f;   // playback speed, clamped to 0.01..8
     float volume = 1.0f;  // linear, clamped to 0..1
