@@ -31,7 +31,7 @@ void put_chunk(Bytes& b, const char* tag, const Bytes& body) {
 }
 
 // What a WAV writer would put in the file; tests change fields to break it.
-struct WavSpec {
+struct WavFields {
     unsigned tag = 1;
     unsigned channels = 1;
     std::uint32_t rate = 8000;
@@ -42,7 +42,7 @@ struct WavSpec {
     Bytes data{};
 };
 
-Bytes fmt_body(const WavSpec& w) {
+Bytes fmt_body(const WavFields& w) {
     Bytes f;
     const unsigned align =
         w.block_align >= 0 ? static_cast<unsigned>(w.block_align) : w.channels * w.bits / 8;
@@ -73,7 +73,7 @@ Bytes riff(const Bytes& chunks) {
     return b;
 }
 
-Bytes wav(const WavSpec& w) {
+Bytes wav(const WavFields& w) {
     Bytes chunks;
     put_chunk(chunks, "fmt ", fmt_body(w));
     put_chunk(chunks, "data", w.data);
@@ -103,7 +103,7 @@ std::shared_ptr<AudioClip> parse(const Bytes& bytes, std::string* error) {
 TEST(WavParsing, DecodesEverySampleFormatToUnitRange) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavFields fields;
         std::vector<float> expected;
     };
     const Case cases[] = {
@@ -125,7 +125,7 @@ TEST(WavParsing, DecodesEverySampleFormatToUnitRange) {
     };
     for (const Case& c : cases) {
         std::string error;
-        auto clip = parse(wav(c.spec), &error);
+        auto clip = parse(wav(c.fields), &error);
         ASSERT_TRUE(clip) << c.what << ": " << error;
         ASSERT_EQ(clip->samples().size(), c.expected.size()) << c.what;
         for (std::size_t i = 0; i < c.expected.size(); ++i)
@@ -134,7 +134,7 @@ TEST(WavParsing, DecodesEverySampleFormatToUnitRange) {
 }
 
 TEST(WavParsing, ReadsLayoutRateAndLength) {
-    WavSpec s{.channels = 2, .rate = 11025};
+    WavFields s{.channels = 2, .rate = 11025};
     for (int i = 0; i < 11025 * 2; ++i)
         put_u16(s.data, static_cast<unsigned>(i % 7));
     auto clip = parse(wav(s), nullptr);
@@ -147,7 +147,7 @@ TEST(WavParsing, ReadsLayoutRateAndLength) {
 }
 
 TEST(WavParsing, SkipsUnknownChunksAndTheirPadByte) {
-    WavSpec s{.data = pcm16({16384, -16384})};
+    WavFields s{.data = pcm16({16384, -16384})};
     Bytes chunks;
     put_chunk(chunks, "LIST", {'a', 'b', 'c'});  // odd size: followed by a pad byte
     put_chunk(chunks, "data", s.data);           // data before fmt is allowed
@@ -165,8 +165,8 @@ TEST(WavParsing, DropsATrailingPartialFrame) {
 }
 
 TEST(WavParsing, BrokenInputsGiveOneLineNamingFileAndFault) {
-    auto with = [](std::function<void(WavSpec&)> change) {
-        WavSpec s{.data = pcm16({1, 2, 3, 4})};
+    auto with = [](std::function<void(WavFields&)> change) {
+        WavFields s{.data = pcm16({1, 2, 3, 4})};
         change(s);
         return wav(s);
     };
@@ -190,7 +190,7 @@ TEST(WavParsing, BrokenInputsGiveOneLineNamingFileAndFault) {
         b.resize(keep);
         return b;
     };
-    const Bytes good = with([](WavSpec&) {});
+    const Bytes good = with([](WavFields&) {});
     Bytes rifx = good;
     rifx[3] = 'X';
     Bytes avi = good;
@@ -214,18 +214,18 @@ TEST(WavParsing, BrokenInputsGiveOneLineNamingFileAndFault) {
         {"data cut short", cut(good, good.size() - 3),
          "truncated: 'data' chunk declares 8 bytes, 5 present"},
         {"fmt too small", short_fmt(), "fmt chunk is 12 bytes"},
-        {"ADPCM", with([](WavSpec& s) { s.tag = 2; }), "unsupported encoding (format tag 2)"},
-        {"extensible ADPCM", with([](WavSpec& s) { s.extensible = true, s.sub_format = 2; }),
+        {"ADPCM", with([](WavFields& s) { s.tag = 2; }), "unsupported encoding (format tag 2)"},
+        {"extensible ADPCM", with([](WavFields& s) { s.extensible = true, s.sub_format = 2; }),
          "unsupported encoding (format tag 2)"},
-        {"12-bit PCM", with([](WavSpec& s) { s.bits = 12, s.block_align = 2; }),
+        {"12-bit PCM", with([](WavFields& s) { s.bits = 12, s.block_align = 2; }),
          "unsupported PCM sample size 12 bits"},
-        {"64-bit float", with([](WavSpec& s) { s.tag = 3, s.bits = 64; }),
+        {"64-bit float", with([](WavFields& s) { s.tag = 3, s.bits = 64; }),
          "unsupported float sample size 64 bits"},
-        {"six channels", with([](WavSpec& s) { s.channels = 6; }), "6 channels"},
-        {"no channels", with([](WavSpec& s) { s.channels = 0; }), "0 channels"},
-        {"zero rate", with([](WavSpec& s) { s.rate = 0; }), "bad sample rate 0"},
-        {"wrong block align", with([](WavSpec& s) { s.block_align = 3; }), "block align 3"},
-        {"empty data", with([](WavSpec& s) { s.data.clear(); }), "no sample frames"},
+        {"six channels", with([](WavFields& s) { s.channels = 6; }), "6 channels"},
+        {"no channels", with([](WavFields& s) { s.channels = 0; }), "0 channels"},
+        {"zero rate", with([](WavFields& s) { s.rate = 0; }), "bad sample rate 0"},
+        {"wrong block align", with([](WavFields& s) { s.block_align = 3; }), "block align 3"},
+        {"empty data", with([](WavFields& s) { s.data.clear(); }), "no sample frames"},
     };
     for (const Case& c : cases) {
         std::string error;
