@@ -118,6 +118,16 @@ public:
         return *this;
     }
 
+    template <class R>
+    Describe& method(const char* name, R (Self::*fn)() const) {
+        Cast cast = cast_;
+        info_.methods.push_back({name, 0, [cast, fn](void* root, const Value*, ReadContext&) {
+                                     Self* self = cast(root);
+                                     return finish<R>(self, [&] { return (self->*fn)(); });
+                                 }});
+        return *this;
+    }
+
     /// Includes the fields and operations of base class B, before those added after it.
     template <class B>
     Describe& base() {
