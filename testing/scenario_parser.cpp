@@ -53,14 +53,33 @@ std::size_t find_outside_strings(std::string_view s, char stop) {
     return std::string_view::npos;
 }
 
-// Quotes a piece of the line for a message, cut short when long.
-std::string show(std::string_view raw) {
+// A piece of the line for a message, cut short when long. Control characters (which a
+// decoded string may hold) are written as escapes, so that a message stays one line.
+std::string cut(std::string_view raw) {
     constexpr std::size_t kMax = 60;
-    std::string out = "\"";
-    out += raw.substr(0, kMax);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (char c : raw.substr(0, kMax)) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7f) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
     if (raw.size() > kMax) out += "...";
-    out += '"';
     return out;
+}
+
+// The same in quotes.
+std::string show(std::string_view raw) {
+    return '"' + cut(raw) + '"';
 }
 
 template <class T>
@@ -167,16 +186,16 @@ public:
                 close += code_[close] == '\\' ? 2 : 1;
             }
             if (close >= code_.size()) {
-                fail("unterminated string " + std::string(code_.substr(start)));
+                fail("unterminated string " + cut(code_.substr(start)));
             }
             pos_ = close + 1;
             token.raw = code_.substr(start, pos_ - start);
             token.quoted = true;
             if (pos_ < code_.size() && !is_space(code_[pos_])) {
-                fail("expected a space after " + std::string(token.raw));
+                fail("expected a space after " + cut(token.raw));
             }
             auto decoded = nlohmann::json::parse(token.raw, nullptr, false);
-            if (!decoded.is_string()) fail("bad string " + std::string(token.raw));
+            if (!decoded.is_string()) fail("bad string " + cut(token.raw));
             token.text = decoded.get<std::string>();
             return token;
         }
@@ -225,7 +244,7 @@ public:
 
     static std::string describe(const Token& token) {
         if (token.empty()) return "end of line";
-        return token.quoted ? std::string(token.raw) : show(token.raw);
+        return token.quoted ? cut(token.raw) : show(token.raw);
     }
 
 private:

@@ -173,6 +173,8 @@ const std::vector<GoodLine>& good_lines() {
         {"click /Menu/Item[0]", Pointer{PointerAction::click, P({{"Menu"}, {"Item", 0}})}},
         {"click /Menu/Item[12]/Label",
          Pointer{PointerAction::click, P({{"Menu"}, {"Item", 12}, {"Label"}})}},
+        {R"(click "/Line\nBreak/\u0001")",
+         Pointer{PointerAction::click, P({{"Line\nBreak"}, {"\x01"}})}},
         {"click /List]/x]y", Pointer{PointerAction::click, P({{"List]"}, {"x]y"}})}},
         {R"(click "/Sign \"Stop\"/Post[3]")",
          Pointer{PointerAction::click, P({{"Sign \"Stop\""}, {"Post", 3}})}},
@@ -405,6 +407,10 @@ TEST(ScenarioParser, MalformedLineNamesTheLineAndWhatWasExpected) {
          "expect log: expected \"SUBSTRING\" in double quotes, found \"Level\""},
         {"expect playing /A", "expect playing: expected CLIP or nothing, found end of line"},
         {"expect playing /A \"\"", "expect playing: expected CLIP or nothing, found \"\""},
+        // Found by fuzzing: a decoded name with a newline made a message of two lines.
+        {R"(click "/Sign\nPost[\u0002]")",
+         R"(click: bad index "[\u0002]" in object path "/Sign\nPost[\u0002]")"},
+        {R"(click "/A\t\u007f[x]")", R"(click: bad index "[x]" in object path "/A\t\u007f[x]")"},
         {"frame\x01", "control character 1 at column 6"},
         {"  frame 1\r2", "control character 13 at column 10"},
     };
@@ -422,12 +428,23 @@ TEST(ScenarioParser, MalformedLineNamesTheLineAndWhatWasExpected) {
 }
 
 TEST(ScenarioParser, LongTokensAreCutShortInMessages) {
-    std::string name(500, 'x');
-    ParseResult result = parse_line("platform " + name);
-    ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(
-        result.errors.front().message,
-        "t.scn:1: platform: expected phone or desktop, found \"" + name.substr(0, 60) + "...\"");
+    const std::string name(500, 'x');
+    const std::string head = name.substr(0, 60);
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"platform " + name, "platform: expected phone or desktop, found \"" + head + "...\""},
+        {"platform \"" + name + "\"",
+         "platform: expected phone or desktop, found \"" + head.substr(1) + "..."},
+        {"expect log \"" + name, "expect log: unterminated string \"" + head.substr(1) + "..."},
+    };
+    for (const Case& c : cases) {
+        ParseResult result = parse_line(c.line);
+        ASSERT_EQ(result.errors.size(), 1u);
+        EXPECT_EQ(result.errors.front().message, "t.scn:1: " + c.message);
+    }
 }
 
 TEST(ScenarioParser, WholeFileReportsEveryBadLineAndKeepsTheGoodOnes) {
