@@ -77,14 +77,14 @@ void PhysicsWorld::Impl::collect_events() {
             e.other = body_id(b);
             e.shape = solid_of(a, first ? pt.m_index0 : pt.m_index1);
             e.other_shape = solid_of(b, first ? pt.m_index1 : pt.m_index0);
-            e.point = from_bt(first ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+            btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            e.point = from_bt(at);
             e.normal = from_bt(first ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
-            const btRigidBody* ra = bodies[a].rb.get();
-            const btRigidBody* rb = bodies[b].rb.get();
-            btVector3 at = to_bt(e.point);
-            e.relative_velocity =
-                from_bt(ra->getVelocityInLocalPoint(at - ra->getCenterOfMassPosition()) -
-                        rb->getVelocityInLocalPoint(at - rb->getCenterOfMassPosition()));
+            auto velocity = [&](uint32_t slot) {
+                const btVector3* v = &velocity_before[2 * slot];
+                return v[0] + v[1].cross(at - bodies[slot].rb->getCenterOfMassPosition());
+            };
+            e.relative_velocity = from_bt(velocity(a) - velocity(b));
         }
         e.body_user_data = bodies[e.body.index].user_data;
         e.other_user_data = bodies[e.other.index].user_data;

@@ -132,10 +132,8 @@ void PhysicsWorld::Impl::place_body(BodySlot& b, const Pose& pose, bool teleport
         b.rb->setInterpolationLinearVelocity(b.rb->getLinearVelocity());
         b.rb->setInterpolationAngularVelocity(b.rb->getAngularVelocity());
     }
-    if (b.enabled) {
-        world.updateSingleAabb(b.rb.get());
-        if (b.moving()) b.rb->activate(true);
-    }
+    if (b.rb->getBroadphaseHandle()) world.updateSingleAabb(b.rb.get());
+    if (b.enabled && b.moving()) b.rb->activate(true);
     sync_triggers(b);
 }
 
@@ -145,7 +143,7 @@ void PhysicsWorld::Impl::sync_triggers(const BodySlot& b) {
     for (uint32_t s : b.triggers) {
         btCollisionObject* o = shapes[s].trigger.get();
         o->setWorldTransform(origin * to_bt(shapes[s].def.local));
-        if (b.enabled) world.updateSingleAabb(o);
+        if (o->getBroadphaseHandle()) world.updateSingleAabb(o);
     }
 }
 
@@ -199,6 +197,13 @@ void PhysicsWorld::step(float dt) {
     Impl& m = *impl_;
     m.last_dt = dt;
     m.vehicles_before_step(dt);
+    // Collision begin reports the velocities of the moment before the impact.
+    m.velocity_before.resize(2 * m.bodies.size());
+    for (size_t i = 0; i < m.bodies.size(); ++i) {
+        if (!m.bodies[i].alive) continue;
+        m.velocity_before[2 * i] = m.bodies[i].rb->getLinearVelocity();
+        m.velocity_before[2 * i + 1] = m.bodies[i].rb->getAngularVelocity();
+    }
     m.world.stepSimulation(dt, 0, dt);
     for (BodySlot& b : m.bodies)
         if (b.alive && b.enabled && b.moving() && !b.triggers.empty()) m.sync_triggers(b);
@@ -402,16 +407,18 @@ float PhysicsWorld::mass(BodyId id) const {
 void PhysicsWorld::set_center_of_mass(BodyId id, Vec3 local) {
     BodySlot* b = impl_->body(id);
     if (!b || !b->moving() || !finite(local)) return;
+    Pose pose = impl_->body_pose(*b);
     b->auto_com = false;
-    b->com = local;  // rebuild_shape keeps the pose and shifts the shapes around the new centre
-    impl_->rebuild_shape(id.index);
+    b->com = local;
+    impl_->rebuild_shape(id.index, pose);
 }
 
 void PhysicsWorld::reset_center_of_mass(BodyId id) {
     BodySlot* b = impl_->body(id);
     if (!b || !b->moving()) return;
+    Pose pose = impl_->body_pose(*b);
     b->auto_com = true;
-    impl_->rebuild_shape(id.index);
+    impl_->rebuild_shape(id.index, pose);
 }
 
 Vec3 PhysicsWorld::center_of_mass(BodyId id) const {

@@ -132,6 +132,7 @@ struct PhysicsWorld::Impl {
     std::vector<TrackedPair> pairs;    // sorted by key
     std::vector<TrackedPair> scratch;  // this step's pairs, reused
     std::vector<ContactEvent> events;
+    std::vector<btVector3> velocity_before;  // per body slot: linear, angular of the step start
     bool report_collision_stay = false;
     float last_dt = 0.02f;
 
@@ -151,7 +152,8 @@ struct PhysicsWorld::Impl {
     void sync_triggers(const BodySlot& b);
 
     // shapes.cpp
-    void rebuild_shape(uint32_t slot);
+    // Rebuilds the body's collision shape and mass; the body keeps `pose` (its origin).
+    void rebuild_shape(uint32_t slot, const Pose& pose);
     void update_mass(BodySlot& b);
 
     // events.cpp

@@ -226,9 +226,8 @@ void PhysicsWorld::Impl::update_mass(BodySlot& b) {
     if (b.use_gravity) rb.setGravity(world.getGravity());
 }
 
-void PhysicsWorld::Impl::rebuild_shape(uint32_t slot) {
+void PhysicsWorld::Impl::rebuild_shape(uint32_t slot, const Pose& pose) {
     BodySlot& b = bodies[slot];
-    Pose pose = body_pose(b);
     if (b.type == BodyType::Static) {
         b.com = {};
     } else if (b.auto_com) {
@@ -319,7 +318,7 @@ ShapeId PhysicsWorld::add_shape(BodyId body_id, const ShapeDef& def, std::string
         m.sync_triggers(*b);
     } else {
         b->solids.push_back(slot);
-        m.rebuild_shape(body_id.index);
+        m.rebuild_shape(body_id.index, m.body_pose(*b));
     }
     return m.shape_id(slot);
 }
@@ -336,7 +335,7 @@ void PhysicsWorld::remove_shape(ShapeId id) {
         s->release();
     } else {
         std::erase(b.solids, id.index);
-        m.rebuild_shape(s->body);  // the old compound lets go of the shape first
+        m.rebuild_shape(s->body, m.body_pose(b));  // the old compound lets go of it first
         s->release();
     }
     m.free_shapes.push_back(id.index);
@@ -367,6 +366,7 @@ void PhysicsWorld::set_shape_local_pose(ShapeId id, const Pose& local) {
     Impl& m = *impl_;
     ShapeSlot* s = m.shape(id);
     if (!s || !finite(local.position) || !finite(local.rotation)) return;
+    Pose pose = m.body_pose(m.bodies[s->body]);
     Quat r = local.rotation.normalized();
     Vec3 centre = m.shapes[id.index].centroid - s->def.local.position;
     centre = r * (s->def.local.rotation.inverse() * centre);
@@ -375,7 +375,7 @@ void PhysicsWorld::set_shape_local_pose(ShapeId id, const Pose& local) {
     if (s->trigger)
         m.sync_triggers(m.bodies[s->body]);
     else
-        m.rebuild_shape(s->body);
+        m.rebuild_shape(s->body, pose);
 }
 
 uint64_t PhysicsWorld::shape_user_data(ShapeId id) const {

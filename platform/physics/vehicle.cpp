@@ -108,6 +108,7 @@ void PhysicsWorld::Impl::vehicles_before_step(float dt) {
         BodySlot& b = bodies[v.body];
         btRigidBody& rb = *b.rb;
         const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+        float hold = 0;  // N the grounded wheels' brakes can hold back
         for (size_t i = 0; i < v.wheels.size(); ++i) {
             const WheelState& w = v.wheels[i];
             auto wi = static_cast<int>(i);
@@ -140,6 +141,15 @@ void PhysicsWorld::Impl::vehicles_before_step(float dt) {
             brake += v.def.rolling_resistance * load;
             v.vehicle->applyEngineForce(drive, wi);
             info.m_brake = brake * dt;
+            if (info.m_raycastInfo.m_isInContact && drive == 0) hold += brake;
+        }
+        // Bullet applies the tyre impulses after the step has moved the chassis, so a braked
+        // vehicle on a slope would creep down by gravity's share of every step. Near rest
+        // the brakes hold against gravity along the chassis within the step instead.
+        btVector3 ahead = basis * btVector3(0, 0, 1);
+        if (hold > 0 && b.use_gravity && std::fabs(ahead.dot(rb.getLinearVelocity())) < 0.5f) {
+            float pull = b.mass * world.getGravity().dot(ahead);
+            rb.applyCentralForce(ahead * std::clamp(-pull, -hold, hold));
         }
         btVector3 vel = rb.getLinearVelocity();
         if (v.def.air_drag > 0) rb.applyCentralForce(-vel * vel.length() * v.def.air_drag);
