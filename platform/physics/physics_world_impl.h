@@ -1,0 +1,182 @@
+// Private state of PhysicsWorld, shared by the files of this module. Bullet lives here.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/vehicle.h"
+
+namespace bw {
+
+inline btVector3 to_bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 from_bt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion to_bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat from_bt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform to_bt(const Pose& p) {
+    return btTransform(to_bt(p.rotation), to_bt(p.position));
+}
+inline Pose from_bt(const btTransform& t) {
+    return {from_bt(t.getOrigin()), from_bt(t.getRotation())};
+}
+
+// Broadphase categories: which kinds of object may form a pair at all.
+enum : int {
+    kCatDynamic = 1,
+    kCatStatic = 2,
+    kCatKinematic = 4,
+    kCatStaticTrigger = 8,
+    kCatMovingTrigger = 16,
+};
+
+// What each collision object carries: user index = body slot, index 2 = trigger shape slot
+// (or -1 for a body's own object), index 3 = layer.
+struct ShapeSlot {
+    uint32_t generation = 0;
+    bool alive = false;
+    uint32_t body = 0;
+    ShapeDef def;
+    float volume = 0;
+    Vec3 centroid;  // body space
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> trigger;  // trigger shapes only
+    void release() {
+        uint32_t g = generation;
+        *this = ShapeSlot();
+        generation = g;
+    }
+};
+
+struct VehicleSlot;
+
+struct BodySlot {
+    uint32_t generation = 0;
+    bool alive = false;
+    BodyType type = BodyType::Dynamic;
+    bool kinematic = false;
+    bool enabled = true;
+    bool use_gravity = true;
+    bool allow_sleep = true;
+    float mass = 1;
+    int layer = 0;
+    uint64_t user_data = 0;
+    bool auto_com = true;
+    Vec3 com;                        // body space
+    std::vector<uint32_t> solids;    // shape slots, in compound child order
+    std::vector<uint32_t> triggers;  // shape slots
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    int vehicle = -1;  // vehicle slot driving this chassis
+    bool moving() const { return type == BodyType::Dynamic; }
+};
+
+struct WheelState {
+    WheelDef def;
+    float motor = 0, brake = 0, steer = 0;
+};
+
+struct VehicleSlot {
+    uint32_t generation = 0;
+    bool alive = false;
+    uint32_t body = 0;
+    VehicleDef def;
+    std::vector<WheelState> wheels;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    bool in_world = false;
+    void release() {
+        uint32_t g = generation;
+        *this = VehicleSlot();
+        generation = g;
+    }
+};
+
+// A pair seen at the end of a step: its key orders events and finds it next step.
+struct TrackedPair {
+    uint64_t key = 0;
+    ContactEvent event;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    btEmptyShape empty_shape;
+
+    std::vector<BodySlot> bodies;
+    std::vector<uint32_t> free_bodies;
+    std::vector<ShapeSlot> shapes;
+    std::vector<uint32_t> free_shapes;
+    std::vector<VehicleSlot> vehicles;
+    std::vector<uint32_t> free_vehicles;
+    std::array<uint32_t, kLayerCount> layer_mask{};  // bit b of [a]: layers a and b collide
+
+    std::vector<TrackedPair> pairs;    // sorted by key
+    std::vector<TrackedPair> scratch;  // this step's pairs, reused
+    std::vector<ContactEvent> events;
+    std::vector<btVector3> velocity_before;  // per body slot: linear, angular of the step start
+    bool report_collision_stay = false;
+    float last_dt = 0.02f;
+
+    BodySlot* body(BodyId id);
+    const BodySlot* body(BodyId id) const;
+    ShapeSlot* shape(ShapeId id);
+    const ShapeSlot* shape(ShapeId id) const;
+    BodyId body_id(uint32_t slot) const { return {slot, bodies[slot].generation}; }
+    ShapeId shape_id(uint32_t slot) const { return {slot, shapes[slot].generation}; }
+
+    // bodies.cpp
+    Pose body_pose(const BodySlot& b) const;
+    void place_body(BodySlot& b, const Pose& pose, bool teleport);
+    void add_to_world(uint32_t slot);
+    void remove_from_world(uint32_t slot);
+    int category(const BodySlot& b) const;
+    void sync_triggers(const BodySlot& b);
+
+    // shapes.cpp
+    // Rebuilds the body's collision shape and mass; the body keeps `pose` (its origin).
+    void rebuild_shape(uint32_t slot, const Pose& pose);
+    void update_mass(BodySlot& b);
+
+    // events.cpp
+    void collect_events();
+    void end_pairs_of_body(uint32_t body_slot);
+    void end_pairs_of_shape(uint32_t shape_slot);
+    void refilter_pairs();
+
+    // vehicle.cpp
+    void vehicles_before_step(float dt);
+    void sync_vehicle(uint32_t body_slot);
+    void destroy_vehicle(uint32_t vehicle_slot);
+};
+
+/// A one-line reason why `def` cannot make a shape, or empty when it can.
+std::string validate_shape(const ShapeDef& def);
+/// Bullet shape for a valid `def` (scale applied), with its volume and centroid offset.
+std::unique_ptr<btCollisionShape> make_shape(const ShapeDef& def, float& volume, Vec3& centroid);
+
+/// Which categories one of `category` may pair with in the broadphase.
+int category_mask(int category);
+
+bool finite(Vec3 v);
+bool finite(Quat q);
+
+}  // namespace bw

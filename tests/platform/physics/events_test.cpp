@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace bw::test {
+namespace {
+
+using T = ContactEventType;
+
+// A ball without gravity flying along +X through a trigger box at the origin.
+struct TriggerScene : PhysicsScene {
+    BodyId zone;
+    BodyId ball;
+
+    TriggerScene() {
+        zone = trigger({0, 0, 0}, {2, 2, 2}, 7);
+        BodyDef d;
+        d.pose.position = {-4, 0, 0};
+        d.use_gravity = false;
+        d.linear_velocity = {5, 0, 0};
+        d.user_data = 42;
+        ball = world.create_body(d);
+        world.add_shape(ball, sphere_shape(0.25f));
+    }
+};
+
+struct TriggerFixture : ::testing::Test, TriggerScene {};
+
+TEST_F(TriggerFixture, BodyPassingThroughFiresEnterOnceStayEachStepExitOnce) {
+    std::vector<T> order;
+    int first_stay_step = -1;
+    for (int i = 0; i < 100; ++i) {
+        world.step(kDt);
+        for (const ContactEvent& e : world.take_events()) {
+            if (e.type == T::TriggerStay && first_stay_step < 0) first_stay_step = i;
+            order.push_back(e.type);
+            events.push_back(e);
+        }
+    }
+    EXPECT_EQ(count(T::TriggerEnter, zone, ball), 1);
+    EXPECT_EQ(count(T::TriggerExit, zone, ball), 1);
+    // 2.5 m of overlap (box 2 m + ball 0.5 m) at 0.1 m a step: about 25 steps inside.
+    int stays = count(T::TriggerStay, zone, ball);
+    EXPECT_GE(stays, 22);
+    EXPECT_LE(stays, 26);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), T::TriggerEnter);
+    EXPECT_EQ(order.back(), T::TriggerExit);
+    EXPECT_EQ(count(T::CollisionBegin), 0);  // the trigger did not push
+    EXPECT_NEAR(world.linear_velocity(ball).x, 5, 1e-4f);
+    const ContactEvent& enter = events.front();
+    EXPECT_EQ(enter.body_user_data, 7u);
+    EXPECT_EQ(enter.other_user_data, 42u);
+    EXPECT_EQ(enter.other_shape, world.shapes(ball).at(0));
+}
+
+TEST_F(TriggerFixture, EnteringTwiceFiresEnterTwice) {
+    step(60);
+    world.set_linear_velocity(ball, {-5, 0, 0});
+    step(60);
+    EXPECT_EQ(count(T::TriggerEnter, zone, ball), 2);
+    EXPECT_EQ(count(T::TriggerExit, zone, ball), 2);
+}
+
+TEST(Trigger, RemovingOrDisablingEitherSideFiresExit) {
+    enum class Action { DisableBody, RemoveBody, DisableTrigger, RemoveTrigger, RemoveShape };
+    for (Action a : {Action::DisableBody, Action::RemoveBody, Action::DisableTrigger,
+                     Action::RemoveTrigger, Action::RemoveShape}) {
+        SCOPED_TRACE(static_cast<int>(a));
+        TriggerScene t;
+        auto& world = t.world;
+        auto zone = t.zone;
+        auto ball = t.ball;
+        t.step(40);  // the ball sits in the middle of the zone
+        ASSERT_EQ(t.count(T::TriggerEnter), 1);
+        switch (a) {
+            case Action::DisableBody:
+                world.set_enabled(ball, false);
+                break;
+            case Action::RemoveBody:
+                world.remove_body(ball);
+                break;
+            case Action::DisableTrigger:
+                world.set_enabled(zone, false);
+                break;
+            case Action::RemoveTrigger:
+                world.remove_body(zone);
+                break;
+            case Action::RemoveShape:
+                world.remove_shape(world.shapes(zone).at(0));
+                break;
+        }
+        std::vector<ContactEvent> now = world.take_events();
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_EQ(now[0].type, T::TriggerExit);
+        EXPECT_EQ(now[0].body_user_data, 7u);
+        EXPECT_EQ(now[0].other_user_data, 42u);
+        t.events.insert(t.events.end(), now.begin(), now.end());
+        t.step(5);
+        EXPECT_EQ(t.count(T::TriggerExit), 1) << "no second exit";
+        EXPECT_EQ(t.count(T::TriggerEnter), 1);
+    }
+}
+
+TEST_F(TriggerFixture, ReenablingInsideFiresEnterAgain) {
+    step(40);
+    world.set_enabled(ball, false);
+    step(2);
+    world.set_enabled(ball, true);
+    step(1);
+    EXPECT_EQ(count(T::TriggerEnter), 2);
+    EXPECT_EQ(count(T::TriggerExit), 1);
+}
+
+TEST_F(PhysicsFixture, TriggerOnAMovingBodyFollowsItAndSeesStaticBodies) {
+    ground();
+    BodyDef d;
+    d.pose.position = {0, 5, 0};
+    BodyId faller = world.create_body(d);
+    world.add_shape(faller, box_shape({1, 1, 1}));
+    ShapeDef sensor = box_shape({0.5f, 0.5f, 0.5f}, {0, -1.0f, 0});  // hangs below the box
+    sensor.is_trigger = true;
+    ShapeId s = world.add_shape(faller, sensor);
+    step(150);
+    // The sensor touches the ground before the box lands, and never holds the box up.
+    EXPECT_NEAR(world.pose(faller).position.y, 0.5f, 0.02f);
+    EXPECT_EQ(count(T::TriggerEnter, faller), 1);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().type, T::TriggerEnter);
+    EXPECT_EQ(events.front().shape, s);
+    EXPECT_EQ(count(T::TriggerExit), 0);
+}
+
+TEST_F(PhysicsFixture, CollisionBeginReportsTheOtherBodyAndTheContact) {
+    BodyId g = ground();
+    BodyId b = box({0, 2, 0}, {1, 1, 1}, 1, 5);
+    step(60);
+    ASSERT_EQ(count(T::CollisionBegin), 1);
+    const ContactEvent* begin = nullptr;
+    for (const ContactEvent& e : events)
+        if (e.type == T::CollisionBegin) begin = &e;
+    ASSERT_TRUE(begin);
+    // The body with the lower handle comes first: the ground, made first.
+    EXPECT_EQ(begin->body, g);
+    EXPECT_EQ(begin->other, b);
+    EXPECT_EQ(begin->other_user_data, 5u);
+    EXPECT_NEAR(begin->point.y, 0.0f, 0.1f);
+    EXPECT_NEAR(begin->normal.y, -1.0f, 1e-3f);   // from the box towards the ground
+    EXPECT_GT(begin->relative_velocity.y, 3.0f);  // the ground sees the box coming down
+    EXPECT_EQ(count(T::CollisionEnd), 0);
+    EXPECT_EQ(count(T::CollisionStay), 0);  // off by default
+
+    world.set_report_collision_stay(true);
+    step(3);
+    EXPECT_EQ(count(T::CollisionStay), 3);
+    world.remove_body(b);
+    step(1);
+    EXPECT_EQ(count(T::CollisionEnd), 1);
+}
+
+TEST_F(PhysicsFixture, CompoundBodyReportsOnePairPerOtherBody) {
+    ground();
+    BodyDef d;
+    d.pose.position = {0, 1, 0};
+    BodyId table = world.create_body(d);
+    ShapeId leg0 = world.add_shape(table, box_shape({0.2f, 1, 0.2f}, {-1, 0, 0}));
+    world.add_shape(table, box_shape({0.2f, 1, 0.2f}, {1, 0, 0}));
+    step(60);
+    EXPECT_EQ(count(T::CollisionBegin), 1);
+    (void)leg0;
+}
+
+TEST_F(PhysicsFixture, EventOrderIsTheSameOnEveryRun) {
+    auto run = [] {
+        PhysicsScene f;
+        f.ground();
+        for (int i = 0; i < 6; ++i)
+            f.trigger({float(i) * 3, 0.5f, 0}, {1, 1, 1}, uint64_t(i));
+        for (int i = 0; i < 6; ++i) {
+            BodyDef d;
+            d.pose.position = {float(i) * 3, 3 + float(i), 0};
+            d.user_data = uint64_t(100 + i);
+            BodyId b = f.world.create_body(d);
+            f.world.add_shape(b, sphere_shape(0.3f));
+        }
+        f.step(120);
+        std::vector<std::tuple<int, uint64_t, uint64_t>> out;
+        for (const ContactEvent& e : f.events)
+            out.emplace_back(static_cast<int>(e.type), e.body_user_data, e.other_user_data);
+        return out;
+    };
+    auto a = run();
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, run());
+}
+
+}  // namespace
+}  // namespace bw::test
