@@ -3,12 +3,17 @@
 #include <filesystem>
 
 #include "gameplay/game_types.h"
+#include "platform/physics/physics_components.h"
+#include "platform/physics/physics_system.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 
 namespace bw {
 
-void register_all_types() { register_game_types(); }
+void register_all_types() {
+    register_physics_types();
+    register_game_types();
+}
 
 SetupResult make_game_engine(const GameSetup& setup) {
     SetupResult r;
@@ -37,6 +42,7 @@ SetupResult make_game_engine(const GameSetup& setup) {
         r.warnings.push_back("progress will not be saved in this run");
     engine->add(std::move(prefs));
     Services& services = engine->add(std::make_unique<Services>(*engine));
+    engine->add(std::make_unique<Physics>(*engine));
     services.set_open_links(!setup.headless);
     r.engine = std::move(engine);
     return r;

@@ -54,6 +54,10 @@ public:
 
     /// Calls the reflected operation `method` after `delay` seconds of game time.
     void invoke(std::string_view method, float delay);
+    /// Checks the authored fields once a scene or template has been read, before anything
+    /// runs: an empty string when they make sense, else what is wrong (a load error).
+    virtual std::string validate() const { return {}; }
+
     /// Whether a call of `method` (any, when empty) is scheduled.
     bool is_invoking(std::string_view method = {}) const;
     void cancel_invoke(std::string_view method = {});

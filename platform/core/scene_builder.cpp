@@ -39,6 +39,7 @@ public:
         data_ = std::make_shared<SceneData>();
         bool ok = read_file(content);
         if (ok) ok = ctx_.run_deferred();
+        if (ok) ok = validate_components();
         if (!ok) {
             error = ctx_.first_error();
             return nullptr;
@@ -47,6 +48,19 @@ public:
     }
 
 private:
+    bool validate_components() {
+        for (size_t i = 0; i < data_->objects.size(); ++i) {
+            GameObject& o = *data_->objects[i];
+            for (size_t k = 0; k < o.components().size(); ++k) {
+                std::string problem = o.components()[k]->validate();
+                if (problem.empty()) continue;
+                ctx_.fail(o.components()[k]->type_name() + " on \"" + o.path() + "\": " + problem);
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool read_file(const Value& content) {
         if (!content.is_object()) return ctx_.expected("an object {\"objects\": [...]}", content);
         for (const auto& [key, v] : content.as_object()) {

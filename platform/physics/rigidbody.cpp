@@ -1,0 +1,250 @@
+#include "platform/physics/rigidbody.h"
+
+#include <cmath>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace bw {
+
+namespace {
+
+Pose pose_of(const Transform& t) { return {t.position(), t.rotation()}; }
+
+bool moved(const Pose& a, const Pose& b) {
+    return distance(a.position, b.position) > 1e-5f || angle_between(a.rotation, b.rotation) > 1e-3f;
+}
+
+}  // namespace
+
+void Rigidbody::describe(Describe<Rigidbody>& d) {
+    d.field("mass", &Rigidbody::mass)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("centerOfMass", &Rigidbody::centerOfMass)
+        .field("drag", &Rigidbody::drag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .method("velocity", &Rigidbody::velocity)
+        .method("set_velocity", &Rigidbody::set_velocity)
+        .method("set_kinematic", &Rigidbody::set_kinematic);
+}
+
+std::string Rigidbody::validate() const {
+    if (!(mass > 0) || !std::isfinite(mass)) return "mass must be above 0";
+    return {};
+}
+
+void Rigidbody::on_enable() {
+    Physics& physics = Physics::of(engine());
+    PhysicsWorld& world = physics.world();
+    id_ = physics.add(this);
+    BodyDef def;
+    def.type = BodyType::Dynamic;
+    def.pose = pose_of(transform());
+    def.mass = mass > 0 ? mass : 1.0f;
+    def.kinematic = isKinematic;
+    def.use_gravity = useGravity;
+    def.linear_damping = std::max(0.0f, drag);
+    def.angular_damping = std::max(0.0f, angularDrag);
+    def.layer = game_object().layer();
+    def.user_data = id_;
+    std::string error;
+    body_ = world.create_body(def, &error);
+    if (body_.is_null()) {
+        debug_log().error("Rigidbody on \"" + game_object().path() + "\": " + error);
+        return;
+    }
+    last_pose_ = def.pose;
+    applied_kinematic_ = isKinematic;
+    applied_gravity_ = useGravity;
+    applied_mass_ = def.mass;
+    com_set_ = false;
+    applied_com_ = {};
+    if (centerOfMass != Vec3{}) set_center_of_mass(centerOfMass);
+    // Colliders that came first (as static ones) and those below now belong to this body.
+    for (Collider* c : game_object().get_components_in_children<Collider>(false))
+        if (c->is_active_and_enabled() && find_owner_body(c->game_object(), true) == this)
+            c->reattach();
+    vehicle_dirty_ = true;
+}
+
+void Rigidbody::on_disable() {
+    Physics& physics = Physics::of(engine());
+    PhysicsWorld& world = physics.world();
+    std::vector<Collider*> attached;
+    for (Collider* c : game_object().get_components_in_children<Collider>(true))
+        if (c->attached_rigidbody() == this) attached.push_back(c);
+    if (!vehicle_.is_null()) remove_vehicle(world, vehicle_);
+    vehicle_ = {};
+    for (WheelCollider* w : wheels_) w->bind(nullptr, -1);
+    wheels_.clear();
+    if (!body_.is_null()) world.remove_body(body_);
+    body_ = {};
+    for (Collider* c : attached) c->detached();
+    physics.dispatch_events();
+    physics.remove(id_);
+    // Colliders that go on running become static (or join another body above).
+    for (Collider* c : attached)
+        if (c->is_active_and_enabled()) c->reattach();
+}
+
+void Rigidbody::attach(Collider& c) {
+    if (body_.is_null()) return;
+    ShapeDef def;
+    std::string error;
+    if (!c.make_shape(def, error)) {
+        debug_log().error(c.type_name() + " on \"" + c.game_object().path() + "\": " + error);
+        return;
+    }
+    c.shape_frame(transform(), def);
+    def.user_data = c.physics_id();
+    ShapeId shape = Physics::of(engine()).world().add_shape(body_, def, &error);
+    if (shape.is_null()) {
+        debug_log().error(c.type_name() + " on \"" + c.game_object().path() + "\": " + error);
+        return;
+    }
+    c.attached_to(this, shape);
+    if (com_set_) Physics::of(engine()).world().set_center_of_mass(body_, applied_com_);
+}
+
+void Rigidbody::detach(Collider& c) {
+    if (!body_.is_null() && !c.shape().is_null()) {
+        Physics& physics = Physics::of(engine());
+        physics.world().remove_shape(c.shape());
+        physics.dispatch_events();
+    }
+    c.detached();
+}
+
+void Rigidbody::set_kinematic(bool kinematic) {
+    isKinematic = kinematic;
+    if (body_.is_null()) return;
+    Physics::of(engine()).world().set_kinematic(body_, kinematic);
+    applied_kinematic_ = kinematic;
+}
+
+void Rigidbody::set_center_of_mass(Vec3 local) {
+    centerOfMass = local;
+    if (body_.is_null()) return;
+    if (com_set_ && applied_com_ == local) return;
+    Physics::of(engine()).world().set_center_of_mass(body_, local);
+    applied_com_ = local;
+    com_set_ = true;
+}
+
+Vec3 Rigidbody::velocity() const {
+    return body_.is_null() ? Vec3{} : Physics::of(engine()).world().linear_velocity(body_);
+}
+void Rigidbody::set_velocity(Vec3 v) {
+    if (!body_.is_null()) Physics::of(engine()).world().set_linear_velocity(body_, v);
+}
+Vec3 Rigidbody::angular_velocity() const {
+    return body_.is_null() ? Vec3{} : Physics::of(engine()).world().angular_velocity(body_);
+}
+void Rigidbody::set_angular_velocity(Vec3 w) {
+    if (!body_.is_null()) Physics::of(engine()).world().set_angular_velocity(body_, w);
+}
+void Rigidbody::add_force(Vec3 force, ForceMode mode) {
+    if (!body_.is_null()) Physics::of(engine()).world().add_force(body_, force, mode);
+}
+bool Rigidbody::is_sleeping() const {
+    return !body_.is_null() && Physics::of(engine()).world().is_sleeping(body_);
+}
+
+void Rigidbody::apply_settings(PhysicsWorld& world) {
+    // Fields written directly (by scenarios or the game) take effect here.
+    if (isKinematic != applied_kinematic_) {
+        world.set_kinematic(body_, isKinematic);
+        applied_kinematic_ = isKinematic;
+    }
+    if (useGravity != applied_gravity_) {
+        world.set_use_gravity(body_, useGravity);
+        applied_gravity_ = useGravity;
+    }
+    if (mass > 0 && mass != applied_mass_) {
+        world.set_mass(body_, mass);
+        applied_mass_ = mass;
+    }
+    if ((com_set_ || centerOfMass != Vec3{}) && (!com_set_ || centerOfMass != applied_com_)) {
+        world.set_center_of_mass(body_, centerOfMass);
+        applied_com_ = centerOfMass;
+        com_set_ = true;
+    }
+}
+
+void Rigidbody::rebuild_vehicle(PhysicsWorld& world) {
+    vehicle_dirty_ = false;
+    if (!vehicle_.is_null()) remove_vehicle(world, vehicle_);
+    vehicle_ = {};
+    for (WheelCollider* w : wheels_) w->bind(nullptr, -1);
+    wheels_.clear();
+    VehicleDef def;
+    for (WheelCollider* w : game_object().get_components_in_children<WheelCollider>(false)) {
+        if (!w->is_active_and_enabled() || find_owner_body(w->game_object(), true) != this) continue;
+        WheelDef wd;
+        Vec3 world_point = w->transform().position();
+        wd.connection = transform().rotation().inverse() * (world_point - transform().position());
+        wd.radius = w->radius;
+        wd.suspension_distance = w->suspensionDistance;
+        wd.spring = w->spring;
+        wd.damper = w->damper;
+        wd.friction = w->friction;
+        wd.steer = true;
+        def.wheels.push_back(wd);
+        wheels_.push_back(w);
+    }
+    if (def.wheels.empty()) return;
+    std::string error;
+    vehicle_ = create_vehicle(world, body_, def, &error);
+    if (vehicle_.is_null()) {
+        debug_log().error("wheels of \"" + game_object().path() + "\": " + error);
+        wheels_.clear();
+        return;
+    }
+    for (size_t i = 0; i < wheels_.size(); ++i) wheels_[i]->bind(this, static_cast<int>(i));
+}
+
+void Rigidbody::before_step(Physics& physics) {
+    if (body_.is_null()) return;
+    PhysicsWorld& world = physics.world();
+    apply_settings(world);
+    if (vehicle_dirty_) rebuild_vehicle(world);
+    Pose now = pose_of(transform());
+    if (moved(now, last_pose_)) {
+        if (isKinematic)
+            world.move_kinematic(body_, now);
+        else
+            world.set_pose(body_, now);
+        last_pose_ = now;
+    }
+    if (!vehicle_.is_null()) {
+        for (size_t i = 0; i < wheels_.size(); ++i) {
+            WheelCollider* w = wheels_[i];
+            int k = static_cast<int>(i);
+            set_motor_torque(world, vehicle_, k, w->motorTorque);
+            set_brake_torque(world, vehicle_, k, std::max(0.0f, w->brakeTorque));
+            set_steer_angle(world, vehicle_, k, w->steerAngle);
+        }
+    }
+}
+
+void Rigidbody::after_step(Physics& physics) {
+    if (body_.is_null()) return;
+    PhysicsWorld& world = physics.world();
+    if (!isKinematic) {
+        Pose p = world.pose(body_);
+        transform().set_position(p.position);
+        transform().set_rotation(p.rotation);
+        last_pose_ = pose_of(transform());
+    }
+    if (!vehicle_.is_null()) {
+        for (size_t i = 0; i < wheels_.size(); ++i) {
+            int k = static_cast<int>(i);
+            wheels_[i]->rpm = wheel_rpm(world, vehicle_, k);
+            wheels_[i]->isGrounded = wheel_grounded(world, vehicle_, k);
+        }
+    }
+}
+
+}  // namespace bw
