@@ -89,6 +89,8 @@ PhysicsWorld::Impl::Impl() {
     filter = std::move(f);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world.setGravity(btVector3(0, -9.81f, 0));
+    // Only awake objects get new bounds each step; teleports update theirs at once.
+    world.setForceUpdateAllAabbs(false);
     layer_mask.fill(0xffffffffu);
 }
 

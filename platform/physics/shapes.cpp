@@ -307,6 +307,8 @@ ShapeId PhysicsWorld::add_shape(BodyId body_id, const ShapeDef& def, std::string
                     (b->type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT
                                                  : btCollisionObject::CF_KINEMATIC_OBJECT);
         s.trigger->setCollisionFlags(flags);
+        // A fixed trigger rests like static geometry: only awake bodies are tested against it.
+        if (b->type == BodyType::Static) s.trigger->setActivationState(ISLAND_SLEEPING);
         s.trigger->setUserIndex(static_cast<int>(body_id.index));
         s.trigger->setUserIndex2(static_cast<int>(slot));
         s.trigger->setUserIndex3(b->layer);

@@ -31,7 +31,7 @@ TEST_F(RayFixture, RayHitsTheFirstSolidBodyAndSkipsTriggers) {
     EXPECT_EQ(hit->shape, world.shapes(layered).at(0));
 }
 
-TEST_F(RayFixture, RayRespectsTheLayerMaskAndTheDistance) {
+TEST_F(RayFixture, RayHonoursTheLayerMaskAndTheDistance) {
     struct Case {
         const char* name;
         uint32_t mask;

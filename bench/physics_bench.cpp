@@ -1,0 +1,205 @@
+// One fixed physics step: 500 boxes and 10 vehicles on a ground plane through our layer and
+// through plain Bullet, and the cost of trigger bookkeeping with 200 trigger volumes.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/vehicle.h"
+
+namespace {
+
+using namespace bw;
+
+constexpr float kDt = 0.02f;
+constexpr int kBoxes = 500;
+constexpr int kVehicles = 10;
+
+Vec3 box_position(int i) {
+    return {float(i % 25) * 1.5f - 18, 0.5f, float(i / 25) * 1.5f - 15};
+}
+Vec3 vehicle_position(int i) {
+    return {float(i) * 8 - 36, 0.8f, 60};
+}
+Vec3 wheel_connection(int w) {
+    return {w % 2 ? 0.8f : -0.8f, 0, w < 2 ? 1.4f : -1.4f};
+}
+
+// --- through our layer ---
+
+struct OurScene {
+    PhysicsWorld world;
+    std::vector<VehicleId> vehicles;
+
+    OurScene() {
+        BodyDef g;
+        g.type = BodyType::Static;
+        g.pose.position = {0, -0.5f, 0};
+        world.add_shape(world.create_body(g), box_shape({400, 1, 400}));
+        for (int i = 0; i < kBoxes; ++i) {
+            BodyDef d;
+            d.pose.position = box_position(i);
+            d.allow_sleep = false;  // measure simulated bodies, not sleeping ones
+            world.add_shape(world.create_body(d), box_shape({1, 1, 1}));
+        }
+        for (int i = 0; i < kVehicles; ++i) {
+            BodyDef d;
+            d.pose.position = vehicle_position(i);
+            d.mass = 1200;
+            BodyId body = world.create_body(d);
+            world.add_shape(body, box_shape({1.8f, 0.6f, 4}));
+            VehicleDef v;
+            for (int w = 0; w < 4; ++w) {
+                WheelDef wd;
+                wd.connection = wheel_connection(w);
+                wd.steer = w < 2;
+                v.wheels.push_back(wd);
+            }
+            VehicleId id = create_vehicle(world, body, v);
+            for (int w = 0; w < 4; ++w) {
+                set_motor_torque(world, id, w, 600);
+                set_steer_angle(world, id, w, 15);
+            }
+            vehicles.push_back(id);
+        }
+        for (int s = 0; s < 50; ++s)
+            world.step(kDt);
+    }
+};
+
+void BM_StepOurLayer(benchmark::State& state) {
+    OurScene scene;
+    size_t events = 0;
+    for (auto _ : state) {
+        scene.world.step(kDt);
+        events += scene.world.take_events().size();
+    }
+    benchmark::DoNotOptimize(events);
+}
+BENCHMARK(BM_StepOurLayer)->Unit(benchmark::kMillisecond);
+
+// --- the same world in plain Bullet ---
+
+struct RawScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+
+    btRigidBody* add(btCollisionShape* shape, float mass, Vec3 pos) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform.setOrigin({pos.x, pos.y, pos.z});
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    }
+
+    RawScene() {
+        world.setGravity({0, -9.81f, 0});
+        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200)));
+        add(shapes.back().get(), 0, {0, -0.5f, 0});
+        for (int i = 0; i < kBoxes; ++i) {
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+            add(shapes.back().get(), 1, box_position(i))
+                ->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = 35000.0f / 1200;
+        tuning.m_suspensionDamping = tuning.m_suspensionCompression = 4500.0f / 1200;
+        tuning.m_frictionSlip = 1.2f;
+        tuning.m_maxSuspensionTravelCm = 30;
+        for (int i = 0; i < kVehicles; ++i) {
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.3f, 2)));
+            btRigidBody* chassis = add(shapes.back().get(), 1200, vehicle_position(i));
+            chassis->forceActivationState(DISABLE_DEACTIVATION);
+            auto v = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster.get());
+            v->setCoordinateSystem(0, 1, 2);
+            for (int w = 0; w < 4; ++w) {
+                Vec3 c = wheel_connection(w);
+                v->addWheel({c.x, c.y, c.z}, {0, -1, 0}, {-1, 0, 0}, 0.3f, 0.4f, tuning, w < 2);
+                v->getWheelInfo(w).m_maxSuspensionForce = 1e9f;
+                v->applyEngineForce(600 / 0.4f, w);
+                if (w < 2) v->setSteeringValue(15 * kDegToRad, w);
+            }
+            world.addAction(v.get());
+            vehicles.push_back(std::move(v));
+        }
+        for (int s = 0; s < 50; ++s)
+            world.stepSimulation(kDt, 0, kDt);
+    }
+
+    ~RawScene() {
+        for (auto& v : vehicles)
+            world.removeAction(v.get());
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
+    }
+};
+
+void BM_StepRawBullet(benchmark::State& state) {
+    RawScene scene;
+    for (auto _ : state)
+        scene.world.stepSimulation(kDt, 0, kDt);
+}
+BENCHMARK(BM_StepRawBullet)->Unit(benchmark::kMillisecond);
+
+// --- triggers ---
+
+// 200 trigger boxes in a 20 x 10 grid (or none), and 100 balls without gravity flying
+// back and forth along X through the first five rows, across six columns of them.
+void trigger_scene(benchmark::State& state, bool with_triggers) {
+    PhysicsWorld world;
+    world.set_gravity({});
+    if (with_triggers) {
+        for (int i = 0; i < 200; ++i) {
+            BodyDef d;
+            d.type = BodyType::Static;
+            d.pose.position = {float(i % 20) * 4, 0, float(i / 20) * 4};
+            ShapeDef s = box_shape({2, 2, 2});
+            s.is_trigger = true;
+            world.add_shape(world.create_body(d), s);
+        }
+    }
+    std::vector<BodyId> balls;
+    for (int i = 0; i < 100; ++i) {
+        BodyDef d;
+        d.pose.position = {float(i % 20) - 2, 0, float(i / 20) * 4};
+        d.linear_velocity = {3, 0, 0};
+        d.allow_sleep = false;
+        balls.push_back(world.create_body(d));
+        world.add_shape(balls.back(), sphere_shape(0.3f));
+    }
+    size_t events = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        world.step(kDt);
+        events += world.take_events().size();
+        if (++steps % 400 == 0)
+            for (BodyId b : balls)
+                world.set_linear_velocity(b, -world.linear_velocity(b));
+    }
+    state.counters["events/step"] = benchmark::Counter(double(events) / double(state.iterations()));
+}
+
+void BM_Step200Triggers(benchmark::State& state) {
+    trigger_scene(state, true);
+}
+void BM_StepNoTriggers(benchmark::State& state) {
+    trigger_scene(state, false);
+}
+BENCHMARK(BM_Step200Triggers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepNoTriggers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
