@@ -1,5 +1,6 @@
 #include "gameplay/game_types.h"
 #include "vehicles/motion.h"
+#include "vehicles/tyre_motion.h"
 
 namespace bw {
 
@@ -8,6 +9,8 @@ void register_vehicles_types() {
     types().add<DrawDebugRay>("DrawDebugRay");
     types().add<DetectColliderforspeed>("DetectColliderforspeed");
     types().add<coinRotate>("coinRotate");
+    types().add<WheelRotation>("WheelRotation");
+    types().add<streamRollerTyresMovement>("streamRollerTyresMovement");
 }
 
 }  // namespace bw

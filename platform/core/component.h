@@ -13,6 +13,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
+#include "platform/core/time.h"
 
 namespace bw {
 

@@ -8,10 +8,10 @@
 
 #include "platform/core/describe.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bw {
 
-class Rigidbody;
 
 class WheelCollider : public Component {
 public:
