@@ -1,8 +1,8 @@
 #include "platform/follow/nav_agent.h"
 
-#include "platform/core/time.h"
-
 #include <algorithm>
+
+#include "platform/core/time.h"
 
 namespace bw {
 
