@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -216,6 +217,22 @@ struct Codec<std::vector<T>> {
             a.push_back(Codec<T>::write(e));
         return Value(std::move(a));
     }
+};
+
+/// Optional values: null for none, otherwise the value itself.
+template <class T>
+struct Codec<std::optional<T>> {
+    static bool read(const Value& v, std::optional<T>& out, ReadContext& ctx) {
+        if (v.is_null()) {
+            out.reset();
+            return true;
+        }
+        T value{};
+        if (!Codec<T>::read(v, value, ctx)) return false;
+        out = std::move(value);
+        return true;
+    }
+    static Value write(const std::optional<T>& o) { return o ? Codec<T>::write(*o) : Value(); }
 };
 
 /// Enumerations are stored as their numbers.

@@ -1,0 +1,17 @@
+#include "platform/follow/follow_types.h"
+
+#include "platform/follow/nav_agent.h"
+#include "platform/follow/path_mover.h"
+#include "platform/follow/smooth_follow.h"
+#include "platform/follow/vehicle_camera.h"
+
+namespace bw {
+
+void register_follow_types() {
+    types().add<SmoothFollow>("SmoothFollow");
+    types().add<VehicleCamera>("VehicleCamera");
+    types().add<PathMover>("PathMover");
+    types().add<NavAgent>("NavAgent");
+}
+
+}  // namespace bw

@@ -1,0 +1,7 @@
+#include "platform/tween/tween_types.h"
+
+namespace bw {
+
+void register_tween_types() {}
+
+}  // namespace bw
