@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "gameplay/game_types.h"
+#include "platform/follow/follow_types.h"
 #include "platform/physics/physics_components.h"
+#include "platform/tween/tween_types.h"
 #include "platform/physics/physics_system.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
@@ -12,6 +14,8 @@ namespace bw {
 
 void register_all_types() {
     register_physics_types();
+    register_tween_types();
+    register_follow_types();
     register_game_types();
 }
 
