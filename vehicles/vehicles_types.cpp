@@ -1,4 +1,5 @@
 #include "gameplay/game_types.h"
+#include "vehicles/camera_controller.h"
 #include "vehicles/motion.h"
 #include "vehicles/tyre_motion.h"
 
@@ -10,6 +11,7 @@ void register_vehicles_types() {
     types().add<DetectColliderforspeed>("DetectColliderforspeed");
     types().add<coinRotate>("coinRotate");
     types().add<WheelRotation>("WheelRotation");
+    types().add<CameraController>("CameraController");
     types().add<streamRollerTyresMovement>("streamRollerTyresMovement");
 }
 
