@@ -71,8 +71,8 @@ struct Font::Impl {
     float advance(std::uint32_t cp, std::uint32_t next, float px) const {
         float a = glyph(cp).xadvance * (px / bake_pixels);
         if (next) {
-            int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(cp),
-                                                  static_cast<int>(next));
+            int k =
+                stbtt_GetCodepointKernAdvance(&info, static_cast<int>(cp), static_cast<int>(next));
             a += static_cast<float>(k) * scale(px);
         }
         return a;
@@ -92,8 +92,10 @@ struct Font::Impl {
 
     bool bake(std::string* error) {
         std::vector<int> codepoints;
-        for (int c = 32; c < 127; ++c) codepoints.push_back(c);
-        for (int c = 160; c < 256; ++c) codepoints.push_back(c);
+        for (int c = 32; c < 127; ++c)
+            codepoints.push_back(c);
+        for (int c = 160; c < 256; ++c)
+            codepoints.push_back(c);
         codepoints.insert(codepoints.end(), std::begin(kExtraCodepoints),
                           std::end(kExtraCodepoints));
         std::vector<stbtt_packedchar> packed(codepoints.size());
@@ -127,8 +129,7 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::load(const std::string& path, std::string* error,
-                                 float bake_pixels) {
+std::unique_ptr<Font> Font::load(const std::string& path, std::string* error, float bake_pixels) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->bake_pixels = std::clamp(bake_pixels, 8.0f, 256.0f);
@@ -155,11 +156,12 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error,
 }
 
 float Font::line_height(float px) const {
-    return static_cast<float>(impl_->ascent - impl_->descent + impl_->line_gap) *
-           impl_->scale(px);
+    return static_cast<float>(impl_->ascent - impl_->descent + impl_->line_gap) * impl_->scale(px);
 }
 
-float Font::ascent(float px) const { return static_cast<float>(impl_->ascent) * impl_->scale(px); }
+float Font::ascent(float px) const {
+    return static_cast<float>(impl_->ascent) * impl_->scale(px);
+}
 
 Vec2 Font::measure(std::string_view text, float px) const {
     float widest = 0;
@@ -167,7 +169,8 @@ Vec2 Font::measure(std::string_view text, float px) const {
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
         widest = std::max(widest, impl_->line_width(line, px));
         ++lines;
         if (end == std::string_view::npos) break;
@@ -186,12 +189,14 @@ void Font::layout(std::string_view text, const Rect& box, float px, HAlign h, VA
     if (v == VAlign::Middle) top = box.y + (box.height - size.y) * 0.5f;
     if (v == VAlign::Bottom) top = box.bottom() - size.y;
     const float k = px / f.bake_pixels;
-    const float iw = 1.0f / static_cast<float>(f.atlas_w), ih = 1.0f / static_cast<float>(f.atlas_h);
+    const float iw = 1.0f / static_cast<float>(f.atlas_w),
+                ih = 1.0f / static_cast<float>(f.atlas_h);
     float baseline = top + ascent(px);
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
         float w = f.line_width(line, px);
         float x = box.x;
         if (h == HAlign::Center) x = box.x + (box.width - w) * 0.5f;
@@ -218,10 +223,20 @@ void Font::layout(std::string_view text, const Rect& box, float px, HAlign h, VA
     }
 }
 
-int Font::atlas_width() const { return impl_->atlas_w; }
-int Font::atlas_height() const { return impl_->atlas_h; }
-const std::uint8_t* Font::atlas_pixels() const { return impl_->atlas.data(); }
-std::uint64_t Font::id() const { return impl_->id; }
-const std::string& Font::path() const { return impl_->path; }
+int Font::atlas_width() const {
+    return impl_->atlas_w;
+}
+int Font::atlas_height() const {
+    return impl_->atlas_h;
+}
+const std::uint8_t* Font::atlas_pixels() const {
+    return impl_->atlas.data();
+}
+std::uint64_t Font::id() const {
+    return impl_->id;
+}
+const std::string& Font::path() const {
+    return impl_->path;
+}
 
 }  // namespace bw

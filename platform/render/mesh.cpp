@@ -8,11 +8,21 @@ namespace bw {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the Y axis of round shapes
-constexpr int kRings = 16;     // pole to pole on the sphere
+// Subdivisions of the round shapes per level of detail: around the Y axis, pole to pole.
+constexpr int kSegments[kPrimitiveDetails] = {24, 12, 8};
+constexpr int kRings[kPrimitiveDetails] = {16, 8, 6};
 
 struct Builder {
     MeshData m;
+    int segments = kSegments[0];
+    std::uint32_t usegments = static_cast<std::uint32_t>(kSegments[0]);
+    int rings = kRings[0];
+    explicit Builder(int detail = 0) {
+        int d = std::clamp(detail, 0, kPrimitiveDetails - 1);
+        segments = kSegments[d];
+        usegments = static_cast<std::uint32_t>(segments);
+        rings = kRings[d];
+    }
     std::uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
         m.positions.push_back(p);
         m.normals.push_back(n);
@@ -33,8 +43,8 @@ struct Builder {
         for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
             Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
                  c = m.positions[m.indices[i + 2]];
-            Vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] +
-                     m.normals[m.indices[i + 2]];
+            Vec3 n =
+                m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             if (dot(cross(b - a, c - a), n) < 0) std::swap(m.indices[i + 1], m.indices[i + 2]);
         }
         return std::move(m);
@@ -73,17 +83,17 @@ struct Ring {
 void revolve(Builder& b, const std::vector<Ring>& rings) {
     std::uint32_t first = static_cast<std::uint32_t>(b.m.positions.size());
     for (const Ring& r : rings) {
-        for (int s = 0; s <= kSegments; ++s) {
-            float u = static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= b.segments; ++s) {
+            float u = static_cast<float>(s) / static_cast<float>(b.segments);
             float a = u * 2.0f * kPi;
             float sx = std::sin(a), cz = std::cos(a);
-            b.vertex({r.radius * sx, r.y, r.radius * cz}, normalize(Vec3{r.nr * sx, r.ny, r.nr * cz}),
-                     {u, r.v});
+            b.vertex({r.radius * sx, r.y, r.radius * cz},
+                     normalize(Vec3{r.nr * sx, r.ny, r.nr * cz}), {u, r.v});
         }
     }
-    const std::uint32_t row = kSegments + 1;
+    const std::uint32_t row = b.usegments + 1;
     for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
-        for (std::uint32_t s = 0; s < kSegments; ++s) {
+        for (std::uint32_t s = 0; s < b.usegments; ++s) {
             std::uint32_t a = first + static_cast<std::uint32_t>(i) * row + s;
             std::uint32_t c = a + row;
             // Rings that collapse to a point make one triangle, not a degenerate quad.
@@ -100,21 +110,22 @@ void revolve(Builder& b, const std::vector<Ring>& rings) {
 void cap(Builder& b, float y, float radius, float ny) {
     std::uint32_t centre = b.vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
     std::uint32_t first = static_cast<std::uint32_t>(b.m.positions.size());
-    for (int s = 0; s <= kSegments; ++s) {
-        float a = static_cast<float>(s) / kSegments * 2.0f * kPi;
+    for (int s = 0; s <= b.segments; ++s) {
+        float a = static_cast<float>(s) / static_cast<float>(b.segments) * 2.0f * kPi;
         float sx = std::sin(a), cz = std::cos(a);
         b.vertex({radius * sx, y, radius * cz}, {0, ny, 0}, {0.5f + 0.5f * sx, 0.5f + 0.5f * cz});
     }
-    for (std::uint32_t s = 0; s < kSegments; ++s) b.tri(centre, first + s, first + s + 1);
+    for (std::uint32_t s = 0; s < b.usegments; ++s)
+        b.tri(centre, first + s, first + s + 1);
 }
 
-MeshData sphere() {
-    Builder b;
+MeshData sphere(int detail) {
+    Builder b(detail);
     std::vector<Ring> rings;
-    for (int i = 0; i <= kRings; ++i) {
-        float t = static_cast<float>(i) / kRings;  // 0 at the bottom pole
+    for (int i = 0; i <= b.rings; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(b.rings);  // 0 at the bottom pole
         float phi = t * kPi;
-        float r = (i == 0 || i == kRings) ? 0.0f : std::sin(phi);
+        float r = (i == 0 || i == b.rings) ? 0.0f : std::sin(phi);
         float y = -std::cos(phi);
         rings.push_back({0.5f * r, 0.5f * y, y, r, t});
     }
@@ -122,29 +133,31 @@ MeshData sphere() {
     return b.finish();
 }
 
-MeshData cylinder() {
-    Builder b;
+MeshData cylinder(int detail) {
+    Builder b(detail);
     revolve(b, {{0.5f, -1.0f, 0, 1, 0}, {0.5f, 1.0f, 0, 1, 1}});
     cap(b, 1.0f, 0.5f, 1.0f);
     cap(b, -1.0f, 0.5f, -1.0f);
     return b.finish();
 }
 
-MeshData capsule() {
-    Builder b;
+MeshData capsule(int detail) {
+    Builder b(detail);
     // Hemispheres of radius 0.5 centred at y = -0.5 and +0.5, bottom pole to top pole; the
     // two equator rings bound the straight part. v runs 0..1 bottom to top.
     std::vector<Ring> rings;
-    const int half = kRings / 2;
+    const int half = b.rings / 2;
     auto add = [&](int k, float centre) {
-        float phi = static_cast<float>(k) / kRings * kPi;
-        float r = (k == 0 || k == kRings) ? 0.0f : std::sin(phi);
+        float phi = static_cast<float>(k) / static_cast<float>(b.rings) * kPi;
+        float r = (k == 0 || k == b.rings) ? 0.0f : std::sin(phi);
         float ny = -std::cos(phi);
         float y = 0.5f * ny + centre;
         rings.push_back({0.5f * r, y, ny, r, (y + 1.0f) * 0.5f});
     };
-    for (int k = 0; k <= half; ++k) add(k, -0.5f);
-    for (int k = half; k <= kRings; ++k) add(k, 0.5f);
+    for (int k = 0; k <= half; ++k)
+        add(k, -0.5f);
+    for (int k = half; k <= b.rings; ++k)
+        add(k, 0.5f);
     revolve(b, rings);
     return b.finish();
 }
@@ -182,7 +195,8 @@ void MeshData::compute_normals() {
         Vec3 a = positions[indices[i]], b = positions[indices[i + 1]],
              c = positions[indices[i + 2]];
         Vec3 n = cross(b - a, c - a);  // area-weighted
-        for (int k = 0; k < 3; ++k) normals[indices[i + k]] += n;
+        for (int k = 0; k < 3; ++k)
+            normals[indices[i + k]] += n;
     }
     for (Vec3& n : normals) {
         n = normalize(n);
@@ -201,13 +215,18 @@ void MeshData::bounds(Vec3* min, Vec3* max) const {
     if (max) *max = hi;
 }
 
-MeshData make_primitive(Primitive shape) {
+MeshData make_primitive(Primitive shape, int detail) {
     switch (shape) {
-        case Primitive::Cube: return cube();
-        case Primitive::Sphere: return sphere();
-        case Primitive::Cylinder: return cylinder();
-        case Primitive::Capsule: return capsule();
-        case Primitive::Plane: return plane();
+        case Primitive::Cube:
+            return cube();
+        case Primitive::Sphere:
+            return sphere(detail);
+        case Primitive::Cylinder:
+            return cylinder(detail);
+        case Primitive::Capsule:
+            return capsule(detail);
+        case Primitive::Plane:
+            return plane();
     }
     return cube();
 }

@@ -24,10 +24,10 @@ enum class Primitive : std::uint8_t { Cube, Sphere, Cylinder, Capsule, Plane };
 
 struct MeshData {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;       ///< one per position, or empty to compute them
-    std::vector<Vec2> uvs;           ///< one per position, or empty for all zero
+    std::vector<Vec3> normals;           ///< one per position, or empty to compute them
+    std::vector<Vec2> uvs;               ///< one per position, or empty for all zero
     std::vector<std::uint32_t> indices;  ///< three per triangle
-    bool double_sided = false;       ///< draw both faces (no back-face culling)
+    bool double_sided = false;           ///< draw both faces (no back-face culling)
 
     /// Empty string when the arrays fit together, else a one-line reason.
     std::string validate() const;
@@ -37,8 +37,12 @@ struct MeshData {
     void bounds(Vec3* min, Vec3* max) const;
 };
 
+/// Levels of detail of the round primitives: 0 is the finest (24 segments around), 2 the
+/// coarsest (8 segments); the cube and the plane are the same at every level.
+inline constexpr int kPrimitiveDetails = 3;
+
 /// The built-in shape with normals and UVs (sizes in the file comment).
-MeshData make_primitive(Primitive shape);
+MeshData make_primitive(Primitive shape, int detail = 0);
 /// Primitive from its lower-case name ("cube", "sphere", "cylinder", "capsule", "plane").
 std::optional<Primitive> primitive_from_name(std::string_view name);
 std::string_view primitive_name(Primitive shape);

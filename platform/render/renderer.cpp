@@ -81,9 +81,14 @@ GLuint link(const char* name, const char* vs, const char* fs, std::string* error
 }
 
 struct GpuMesh {
+    std::uint32_t id = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
     bool double_sided = false;
+    Vec3 centre;  // bounding sphere in mesh space
+    float radius = 0;
+    // Coarser versions drawn when the mesh looks small on screen (built-in shapes only).
+    std::array<const GpuMesh*, kPrimitiveDetails - 1> coarser{};
 };
 
 struct GpuTexture {
@@ -94,10 +99,9 @@ struct GpuTexture {
 
 // One draw item, resolved and ready to sort.
 struct Entry {
-    const GpuMesh* mesh;
-    std::uint32_t mesh_id;
+    const GpuMesh* mesh;  // the level of detail chosen
     std::uint32_t texture_id;
-    bool lit, casts, transparent;
+    bool lit, transparent;
     float depth;  // along the camera's forward axis
     std::uint32_t index;
 };
@@ -105,9 +109,58 @@ struct Entry {
 struct Batch {
     const GpuMesh* mesh;
     GLuint texture;
-    bool lit, casts, transparent;
+    bool lit, transparent;
     std::uint32_t first, count;  // instances
 };
+
+// Bits of the lit shader's variants.
+constexpr int kLit = 1, kTextured = 2, kShadowed = 4;
+
+// Opaque items grouped by shader, mesh and texture, nearest first inside a group so that the
+// depth test spares the shading of hidden pixels; blended ones after them, farthest first.
+bool draw_order(const Entry& a, const Entry& b) {
+    if (a.transparent != b.transparent) return b.transparent;
+    if (a.transparent && a.depth != b.depth) return a.depth > b.depth;
+    if (a.lit != b.lit) return a.lit;
+    if ((a.texture_id != 0) != (b.texture_id != 0)) return a.texture_id == 0;
+    if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
+    if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
+    return a.depth < b.depth;
+}
+
+// The six planes of a view-projection matrix, normals pointing inwards and unit length.
+std::array<Vec4, 6> frustum_planes(const Mat4& m) {
+    auto row = [&](int r) { return Vec4{m.m[0][r], m.m[1][r], m.m[2][r], m.m[3][r]}; };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto add = [](Vec4 a, Vec4 b, float k) {
+        return Vec4{a.x + k * b.x, a.y + k * b.y, a.z + k * b.z, a.w + k * b.w};
+    };
+    std::array<Vec4, 6> p = {add(r3, r0, 1),  add(r3, r0, -1), add(r3, r1, 1),
+                             add(r3, r1, -1), add(r3, r2, 1),  add(r3, r2, -1)};
+    for (Vec4& v : p) {
+        float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        if (len > 0) v = {v.x / len, v.y / len, v.z / len, v.w / len};
+    }
+    return p;
+}
+
+bool sphere_outside(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
+    for (const Vec4& p : planes)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return true;
+    return false;
+}
+
+// Largest axis scale of a model matrix.
+float max_scale(const Mat4& m) {
+    float best = 0;
+    for (int c = 0; c < 3; ++c)
+        best =
+            std::max(best, m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]);
+    return std::sqrt(best);
+}
+
+// Screen radius in pixels below which a coarser level of detail is drawn.
+constexpr float kDetailPixels[kPrimitiveDetails - 1] = {40.0f, 12.0f};
 
 void set_instance_pointers(std::uint32_t first) {
     auto base = static_cast<std::uintptr_t>(first) * kInstanceStride;
@@ -140,25 +193,34 @@ struct Renderer::Impl {
     std::unordered_map<std::uint32_t, GpuMesh> meshes;
     std::uint32_t next_mesh = 1;
     std::array<MeshId, 5> primitives{};
+    std::vector<std::uint32_t> builtin;  // primitives and their levels of detail
     std::unordered_map<std::uint32_t, GpuTexture> textures;
     std::uint32_t next_texture = 1;
     TextureId white;
     std::unordered_map<std::uint64_t, GLuint> font_atlases;
 
-    GLuint lit_program = 0, depth_program = 0, billboard_program = 0, line_program = 0,
-           ui_program = 0, fade_program = 0;
-    struct {
-        GLint view_proj, light_view_proj, normal_offset, texture, shadow_map, lit, shadows,
-            light_dir, light_color, sky, ground, shadow_strength, shadow_texel;
-    } lit_u{};
+    // Lit-shader variants by kLitFlag bits.
+    struct LitProgram {
+        GLuint id = 0;
+        GLint view_proj, light_view_proj, normal_offset, texture, shadow_map, light_dir,
+            light_color, sky, ground, shadow_strength, shadow_texel;
+    };
+    std::array<LitProgram, 8> lit_programs{};
+    GLuint depth_program = 0, billboard_program = 0, line_program = 0, ui_program = 0,
+           fade_program = 0;
     GLint depth_light_vp = -1;
     GLint bb_view_proj = -1, bb_right = -1, bb_up = -1, bb_texture = -1, bb_textured = -1;
     GLint line_view_proj = -1;
     GLint ui_screen = -1, ui_texture = -1;
     GLint fade_color = -1;
 
-    GLuint instance_vbo = 0;
-    std::size_t instance_capacity = 0;
+    // Instance data goes round a ring of buffers: rewriting one that the previous frame still
+    // draws from would stall, and orphaning makes software drivers allocate every frame.
+    static constexpr int kInstanceRing = 3;
+    std::array<GLuint, kInstanceRing> instance_ring{};
+    std::array<std::size_t, kInstanceRing> instance_capacity{};
+    int ring_slot = 0;
+    GLuint instance_vbo = 0;  // the ring buffer of the current view
     GLuint shadow_fbo = 0, shadow_texture = 0;
     GLuint billboard_vao = 0, billboard_quad = 0, billboard_vbo = 0;
     std::size_t billboard_capacity = 0;
@@ -169,8 +231,8 @@ struct Renderer::Impl {
     GLuint empty_vao = 0;
 
     // Per-frame scratch, kept to avoid reallocations.
-    std::vector<Entry> entries;
-    std::vector<Batch> batches;
+    std::vector<Entry> entries, shadow_entries;
+    std::vector<Batch> batches, shadow_batches;
     std::vector<float> instance_data;
     std::vector<std::uint32_t> order;
     std::vector<float> scratch;
@@ -183,13 +245,17 @@ struct Renderer::Impl {
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ibo);
         }
-        for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
-        for (auto& [id, t] : font_atlases) glDeleteTextures(1, &t);
-        for (GLuint p : {lit_program, depth_program, billboard_program, line_program, ui_program,
-                         fade_program})
+        for (auto& [id, t] : textures)
+            glDeleteTextures(1, &t.id);
+        for (auto& [id, t] : font_atlases)
+            glDeleteTextures(1, &t);
+        for (const LitProgram& p : lit_programs)
+            if (p.id) glDeleteProgram(p.id);
+        for (GLuint p : {depth_program, billboard_program, line_program, ui_program, fade_program})
             if (p) glDeleteProgram(p);
-        GLuint buffers[] = {instance_vbo, billboard_quad, billboard_vbo, line_vbo, ui_vbo};
-        glDeleteBuffers(5, buffers);
+        glDeleteBuffers(kInstanceRing, instance_ring.data());
+        GLuint buffers[] = {billboard_quad, billboard_vbo, line_vbo, ui_vbo};
+        glDeleteBuffers(4, buffers);
         GLuint vaos[] = {billboard_vao, line_vao, ui_vao, empty_vao};
         glDeleteVertexArrays(4, vaos);
         if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
@@ -198,8 +264,28 @@ struct Renderer::Impl {
 
     bool build_programs(std::string* error) {
         namespace s = shaders;
-        lit_program = link("lit", s::kLitVertex, s::kLitFragment, error);
-        if (!lit_program) return false;
+        for (int flags = 0; flags < 8; ++flags) {
+            std::string head = "#version 330 core\n";
+            if (flags & kLit) head += "#define LIT\n";
+            if (flags & kTextured) head += "#define TEXTURED\n";
+            if (flags & kShadowed) head += "#define SHADOWS\n";
+            std::string vs = head + s::kLitVertex, fs = head + s::kLitFragment;
+            LitProgram& p = lit_programs[static_cast<std::size_t>(flags)];
+            p.id = link("lit", vs.c_str(), fs.c_str(), error);
+            if (!p.id) return false;
+            auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+            p.view_proj = u("u_view_proj");
+            p.light_view_proj = u("u_light_view_proj");
+            p.normal_offset = u("u_normal_offset");
+            p.texture = u("u_texture");
+            p.shadow_map = u("u_shadow_map");
+            p.light_dir = u("u_light_dir");
+            p.light_color = u("u_light_color");
+            p.sky = u("u_sky");
+            p.ground = u("u_ground");
+            p.shadow_strength = u("u_shadow_strength");
+            p.shadow_texel = u("u_shadow_texel");
+        }
         depth_program = link("depth", s::kDepthVertex, s::kDepthFragment, error);
         if (!depth_program) return false;
         billboard_program = link("billboard", s::kBillboardVertex, s::kBillboardFragment, error);
@@ -212,19 +298,6 @@ struct Renderer::Impl {
         if (!fade_program) return false;
 
         auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-        lit_u.view_proj = u(lit_program, "u_view_proj");
-        lit_u.light_view_proj = u(lit_program, "u_light_view_proj");
-        lit_u.normal_offset = u(lit_program, "u_normal_offset");
-        lit_u.texture = u(lit_program, "u_texture");
-        lit_u.shadow_map = u(lit_program, "u_shadow_map");
-        lit_u.lit = u(lit_program, "u_lit");
-        lit_u.shadows = u(lit_program, "u_shadows");
-        lit_u.light_dir = u(lit_program, "u_light_dir");
-        lit_u.light_color = u(lit_program, "u_light_color");
-        lit_u.sky = u(lit_program, "u_sky");
-        lit_u.ground = u(lit_program, "u_ground");
-        lit_u.shadow_strength = u(lit_program, "u_shadow_strength");
-        lit_u.shadow_texel = u(lit_program, "u_shadow_texel");
         depth_light_vp = u(depth_program, "u_light_view_proj");
         bb_view_proj = u(billboard_program, "u_view_proj");
         bb_right = u(billboard_program, "u_right");
@@ -239,7 +312,8 @@ struct Renderer::Impl {
     }
 
     bool build_buffers(std::string* error) {
-        glGenBuffers(1, &instance_vbo);
+        glGenBuffers(kInstanceRing, instance_ring.data());
+        instance_vbo = instance_ring[0];
 
         // Shadow map: a depth texture compared in the sampler (hardware PCF).
         int size = std::clamp(def.shadow_map_size, 256, 8192);
@@ -256,8 +330,8 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &shadow_fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
-                               shadow_texture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture,
+                               0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -350,12 +424,54 @@ struct Renderer::Impl {
         stats.triangles += triangles;
     }
 
-    // Sorts the frame's items into batches and uploads their instance data.
-    void build_batches(const SceneFrame& frame) {
+    // Appends the instance data of `list` (sorted) and makes its batches.
+    void make_batches(std::vector<Entry>& list, const SceneFrame& frame, std::vector<Batch>* out) {
+        std::sort(list.begin(), list.end(), draw_order);
+        out->clear();
+        std::size_t base = instance_data.size() / kInstanceFloats;
+        instance_data.resize(instance_data.size() + list.size() * kInstanceFloats);
+        float* dst = instance_data.data() + base * kInstanceFloats;
+        const GLuint white_id = textures.at(white.value).id;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const Entry& e = list[k];
+            const DrawItem& it = frame.items[e.index];
+            std::copy(&it.model.m[0][0], &it.model.m[0][0] + 16, dst);
+            dst[16] = it.color.r;
+            dst[17] = it.color.g;
+            dst[18] = it.color.b;
+            dst[19] = it.color.a;
+            dst[20] = it.texture_offset.x;
+            dst[21] = it.texture_offset.y;
+            dst[22] = it.texture_scale.x;
+            dst[23] = it.texture_scale.y;
+            dst += kInstanceFloats;
+            const Entry* prev = k ? &list[k - 1] : nullptr;
+            if (prev && prev->mesh == e.mesh && prev->texture_id == e.texture_id &&
+                prev->lit == e.lit && prev->transparent == e.transparent) {
+                ++out->back().count;
+            } else {
+                GLuint t = e.texture_id ? textures.at(e.texture_id).id : white_id;
+                out->push_back(
+                    {e.mesh, t, e.lit, e.transparent, static_cast<std::uint32_t>(base + k), 1});
+            }
+        }
+    }
+
+    // Culls, picks levels of detail, sorts the items into batches for the view and for the
+    // shadow map, and uploads their instance data.
+    void build_batches(const SceneFrame& frame, const Mat4& view_proj, float viewport_height,
+                       const Mat4* light_view, float light_radius) {
         entries.clear();
-        batches.clear();
-        const Vec3 eye = frame.camera.position;
-        const Vec3 forward = frame.camera.rotation * Vec3::forward();
+        shadow_entries.clear();
+        instance_data.clear();
+        const CameraView& cam = frame.camera;
+        const Vec3 eye = cam.position;
+        const Vec3 forward = cam.rotation * Vec3::forward();
+        const auto planes = frustum_planes(view_proj);
+        // Pixels per metre at unit distance (perspective) or everywhere (orthographic).
+        const float pixel_scale =
+            viewport_height * 0.5f /
+            (cam.orthographic ? cam.ortho_half_height : std::tan(cam.fov_y * kDegToRad * 0.5f));
         std::uint32_t last_id = 0;
         const GpuMesh* last_mesh = nullptr;
         for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
@@ -366,50 +482,43 @@ struct Renderer::Impl {
                 last_id = it.mesh.value;
             }
             if (!last_mesh) continue;
+            const Vec3 centre = it.model.transform_point(last_mesh->centre);
+            const float radius = last_mesh->radius * max_scale(it.model);
+            const float depth = dot(centre - eye, forward);
+            const GpuMesh* mesh = last_mesh;
+            const float pixels =
+                radius * pixel_scale / (cam.orthographic ? 1.0f : std::max(depth, 1e-3f));
+            for (std::size_t d = 0; d < mesh->coarser.size(); ++d)
+                if (last_mesh->coarser[d] && pixels < kDetailPixels[d])
+                    mesh = last_mesh->coarser[d];
             const GpuTexture* tex = texture(it.texture);
             bool transparent = it.color.a < 0.999f || (tex && tex->transparent);
-            Vec3 pos{it.model.m[3][0], it.model.m[3][1], it.model.m[3][2]};
-            entries.push_back({last_mesh, it.mesh.value, tex ? it.texture.value : 0, it.lit,
-                               it.cast_shadows, transparent, dot(pos - eye, forward), i});
-        }
-        // Opaque items grouped by state; blended ones after them, farthest first.
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            if (a.transparent != b.transparent) return b.transparent;
-            if (a.transparent && a.depth != b.depth) return a.depth > b.depth;
-            if (a.mesh_id != b.mesh_id) return a.mesh_id < b.mesh_id;
-            if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
-            if (a.lit != b.lit) return a.lit;
-            return a.casts && !b.casts;
-        });
-        instance_data.resize(entries.size() * kInstanceFloats);
-        float* out = instance_data.data();
-        for (std::uint32_t k = 0; k < entries.size(); ++k) {
-            const Entry& e = entries[k];
-            const DrawItem& it = frame.items[e.index];
-            std::copy(&it.model.m[0][0], &it.model.m[0][0] + 16, out);
-            out[16] = it.color.r;
-            out[17] = it.color.g;
-            out[18] = it.color.b;
-            out[19] = it.color.a;
-            out[20] = it.texture_offset.x;
-            out[21] = it.texture_offset.y;
-            out[22] = it.texture_scale.x;
-            out[23] = it.texture_scale.y;
-            out += kInstanceFloats;
-            bool same = !batches.empty() && k > 0 && entries[k - 1].mesh == e.mesh &&
-                        entries[k - 1].texture_id == e.texture_id && entries[k - 1].lit == e.lit &&
-                        entries[k - 1].casts == e.casts &&
-                        entries[k - 1].transparent == e.transparent;
-            if (same) {
-                ++batches.back().count;
-            } else {
-                GLuint t = e.texture_id ? textures.at(e.texture_id).id
-                                        : textures.at(white.value).id;
-                batches.push_back({e.mesh, t, e.lit, e.casts, e.transparent, k, 1});
+            Entry e{mesh, tex ? it.texture.value : 0, it.lit, transparent, depth, i};
+            if (!sphere_outside(planes, centre, radius)) entries.push_back(e);
+            if (light_view && it.cast_shadows) {
+                Vec3 lc = light_view->transform_point(centre);
+                if (std::abs(lc.x) <= light_radius + radius &&
+                    std::abs(lc.y) <= light_radius + radius) {
+                    e.transparent = false;  // shadows are opaque whatever the tint
+                    shadow_entries.push_back(e);
+                }
             }
         }
-        upload(GL_ARRAY_BUFFER, instance_vbo, &instance_capacity, instance_data.data(),
-               instance_data.size() * sizeof(float));
+        make_batches(entries, frame, &batches);
+        make_batches(shadow_entries, frame, &shadow_batches);
+        ring_slot = (ring_slot + 1) % kInstanceRing;
+        instance_vbo = instance_ring[static_cast<std::size_t>(ring_slot)];
+        std::size_t bytes = instance_data.size() * sizeof(float);
+        std::size_t& capacity = instance_capacity[static_cast<std::size_t>(ring_slot)];
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        if (bytes)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                            instance_data.data());
     }
 
     void draw_batch(const Batch& b) {
@@ -423,7 +532,8 @@ struct Renderer::Impl {
     }
 
     // Fits the shadow map's orthographic box around the part of the view that gets shadows.
-    Mat4 light_matrix(const SceneFrame& f, float aspect, float* texel_world) const {
+    Mat4 light_matrix(const SceneFrame& f, float aspect, float* texel_world, Mat4* view,
+                      float* box_radius) const {
         const CameraView& c = f.camera;
         float near_d = c.near_plane;
         float far_d = std::max(near_d + 0.01f, std::min(c.far_plane, f.light.shadow_distance));
@@ -432,18 +542,20 @@ struct Renderer::Impl {
         Vec3 corners[8];
         int n = 0;
         for (float d : {near_d, far_d}) {
-            float hh = c.orthographic ? c.ortho_half_height
-                                      : d * std::tan(c.fov_y * kDegToRad * 0.5f);
+            float hh =
+                c.orthographic ? c.ortho_half_height : d * std::tan(c.fov_y * kDegToRad * 0.5f);
             float hw = hh * aspect;
             for (float sx : {-1.0f, 1.0f})
                 for (float sy : {-1.0f, 1.0f})
                     corners[n++] = c.position + fwd * d + right * (sx * hw) + up * (sy * hh);
         }
         Vec3 centre{};
-        for (Vec3 p : corners) centre += p;
+        for (Vec3 p : corners)
+            centre += p;
         centre = centre / 8.0f;
         float radius = 0;
-        for (Vec3 p : corners) radius = std::max(radius, distance(p, centre));
+        for (Vec3 p : corners)
+            radius = std::max(radius, distance(p, centre));
         radius = std::ceil(radius * 4.0f) / 4.0f;  // steadier texel size as the camera turns
 
         Vec3 dir = normalize(f.light.direction);
@@ -457,8 +569,10 @@ struct Renderer::Impl {
         lc.y = std::floor(lc.y / texel) * texel;
         const float behind = 150.0f;  // room for casters between the box and the light
         *texel_world = texel;
+        *view = Mat4::translation(-lc) * Mat4::rotation(inv);
+        *box_radius = radius;
         return Mat4::orthographic(-radius, radius, -radius, radius, -radius - behind, radius) *
-               Mat4::translation(-lc) * Mat4::rotation(inv);
+               *view;
     }
 
     void shadow_pass(const Mat4& light_vp) {
@@ -471,11 +585,14 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
         glUseProgram(depth_program);
         glUniformMatrix4fv(depth_light_vp, 1, GL_FALSE, &light_vp.m[0][0]);
-        for (const Batch& b : batches)
-            if (b.casts) draw_batch(b);
+        for (const Batch& b : shadow_batches) {
+            set_cull(b.mesh->double_sided);
+            draw_batch(b);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -508,7 +625,8 @@ struct Renderer::Impl {
         const CameraView& c = f.camera;
         Vec3 fwd = c.rotation * Vec3::forward();
         order.resize(f.billboards.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        for (std::uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
             return dot(f.billboards[a].position - c.position, fwd) >
                    dot(f.billboards[b].position - c.position, fwd);
@@ -535,7 +653,8 @@ struct Renderer::Impl {
         while (start < order.size()) {
             TextureId tex = f.billboards[order[start]].texture;
             std::size_t end = start + 1;
-            while (end < order.size() && f.billboards[order[end]].texture == tex) ++end;
+            while (end < order.size() && f.billboards[order[end]].texture == tex)
+                ++end;
             const GpuTexture* t = texture(tex);
             glUniform1i(bb_textured, t ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, t ? t->id : textures.at(white.value).id);
@@ -562,19 +681,17 @@ struct Renderer::Impl {
         GLint vy = frame_size.height - top - vh;
         if (vw <= 0 || vh <= 0) return;
         const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+        const GLuint white_gl = textures.at(white.value).id;
         const Mat4 view_proj = f.camera.projection_matrix(aspect) * f.camera.view_matrix();
 
-        build_batches(f);
-
-        bool shadows = f.has_light && f.light.shadows && f.light.intensity > 0.0f &&
-                       std::any_of(batches.begin(), batches.end(),
-                                   [](const Batch& b) { return b.casts; });
-        Mat4 light_vp;
-        float texel = 0.0f;
-        if (shadows) {
-            light_vp = light_matrix(f, aspect, &texel);
-            shadow_pass(light_vp);
-        }
+        bool shadows = f.has_light && f.light.shadows && f.light.intensity > 0.0f;
+        Mat4 light_vp, light_view;
+        float texel = 0.0f, light_radius = 0.0f;
+        if (shadows) light_vp = light_matrix(f, aspect, &texel, &light_view, &light_radius);
+        build_batches(f, view_proj, static_cast<float>(vh), shadows ? &light_view : nullptr,
+                      light_radius);
+        shadows = shadows && !shadow_batches.empty();
+        if (shadows) shadow_pass(light_vp);
 
         glViewport(vx, vy, vw, vh);
         glScissor(vx, vy, vw, vh);
@@ -593,34 +710,38 @@ struct Renderer::Impl {
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
 
-        glUseProgram(lit_program);
-        glUniformMatrix4fv(lit_u.view_proj, 1, GL_FALSE, &view_proj.m[0][0]);
-        glUniformMatrix4fv(lit_u.light_view_proj, 1, GL_FALSE, &light_vp.m[0][0]);
-        glUniform1f(lit_u.normal_offset, texel * 1.5f);
-        glUniform1i(lit_u.texture, 0);
-        glUniform1i(lit_u.shadow_map, 1);
-        glUniform1i(lit_u.shadows, shadows ? 1 : 0);
-        Vec3 dir = normalize(f.light.direction);
-        float k = f.has_light ? f.light.intensity : 0.0f;
-        glUniform3f(lit_u.light_dir, dir.x, dir.y, dir.z);
-        glUniform3f(lit_u.light_color, f.light.color.r * k, f.light.color.g * k,
-                    f.light.color.b * k);
-        glUniform3f(lit_u.sky, f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
-        glUniform3f(lit_u.ground, f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
-        glUniform1f(lit_u.shadow_strength, clamp01(f.light.shadow_strength));
-        glUniform1f(lit_u.shadow_texel, 1.0f / static_cast<float>(def.shadow_map_size));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow_texture);
         glActiveTexture(GL_TEXTURE0);
 
+        const Vec3 dir = normalize(f.light.direction);
+        const float k = f.has_light ? f.light.intensity : 0.0f;
+        int current = -1;
+        // Switches to the shader variant of a batch, setting its uniforms for this view.
+        auto use = [&](const Batch& b) {
+            int flags = (b.lit ? kLit : 0) | (b.texture != white_gl ? kTextured : 0) |
+                        (b.lit && shadows ? kShadowed : 0);
+            if (flags == current) return;
+            current = flags;
+            const LitProgram& p = lit_programs[static_cast<std::size_t>(flags)];
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, &view_proj.m[0][0]);
+            glUniformMatrix4fv(p.light_view_proj, 1, GL_FALSE, &light_vp.m[0][0]);
+            glUniform1f(p.normal_offset, texel * 1.5f);
+            glUniform1i(p.texture, 0);
+            glUniform1i(p.shadow_map, 1);
+            glUniform3f(p.light_dir, dir.x, dir.y, dir.z);
+            glUniform3f(p.light_color, f.light.color.r * k, f.light.color.g * k,
+                        f.light.color.b * k);
+            glUniform3f(p.sky, f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
+            glUniform3f(p.ground, f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
+            glUniform1f(p.shadow_strength, clamp01(f.light.shadow_strength));
+            glUniform1f(p.shadow_texel, 1.0f / static_cast<float>(def.shadow_map_size));
+        };
         auto draw_lit = [&](bool transparent) {
-            int lit_state = -1;
             for (const Batch& b : batches) {
                 if (b.transparent != transparent) continue;
-                if (lit_state != static_cast<int>(b.lit)) {
-                    lit_state = b.lit;
-                    glUniform1i(lit_u.lit, lit_state);
-                }
+                use(b);
                 set_cull(b.mesh->double_sided);
                 glBindTexture(GL_TEXTURE_2D, b.texture);
                 draw_batch(b);
@@ -628,11 +749,11 @@ struct Renderer::Impl {
         };
         draw_lit(false);
         draw_lines(f, view_proj);
+        current = -1;
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glUseProgram(lit_program);
         draw_lit(true);
         draw_billboards(f, view_proj);
         glDepthMask(GL_TRUE);
@@ -663,7 +784,8 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         for (const UiDrawList::Batch& b : list.batches()) {
             if (!b.count) continue;
-            glBindTexture(GL_TEXTURE_2D, b.font ? font_atlas(*b.font) : texture_or_white(b.texture));
+            glBindTexture(GL_TEXTURE_2D,
+                          b.font ? font_atlas(*b.font) : texture_or_white(b.texture));
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             count(1, 0, b.count / 3);
         }
@@ -739,10 +861,19 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, std::string* error,
     white.pixels = {255, 255, 255, 255};
     impl->white = impl->add_texture(white, {true, false});
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
+    Impl& im = *r->impl_;
     for (int s = 0; s < 5; ++s) {
+        auto shape = static_cast<Primitive>(s);
         std::string ignored;
-        r->impl_->primitives[static_cast<std::size_t>(s)] =
-            r->create_mesh(make_primitive(static_cast<Primitive>(s)), &ignored);
+        MeshId id = r->create_mesh(make_primitive(shape), &ignored);
+        im.primitives[static_cast<std::size_t>(s)] = id;
+        im.builtin.push_back(id.value);
+        if (shape == Primitive::Cube || shape == Primitive::Plane) continue;
+        for (int d = 1; d < kPrimitiveDetails; ++d) {
+            MeshId coarse = r->create_mesh(make_primitive(shape, d), &ignored);
+            im.builtin.push_back(coarse.value);
+            im.meshes[id.value].coarser[static_cast<std::size_t>(d - 1)] = &im.meshes[coarse.value];
+        }
     }
     glEnable(GL_DEPTH_TEST);
     glFrontFace(GL_CW);
@@ -771,6 +902,11 @@ MeshId Renderer::create_mesh(const MeshData& mesh, std::string* error) {
     }
     GpuMesh m;
     m.index_count = static_cast<GLsizei>(src->indices.size());
+    Vec3 lo, hi;
+    src->bounds(&lo, &hi);
+    m.centre = (lo + hi) * 0.5f;
+    for (Vec3 p : src->positions)
+        m.radius = std::max(m.radius, distance(p, m.centre));
     m.double_sided = src->double_sided;
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -800,6 +936,7 @@ MeshId Renderer::create_mesh(const MeshData& mesh, std::string* error) {
     set_instance_pointers(0);
     glBindVertexArray(0);
     std::uint32_t id = impl_->next_mesh++;
+    m.id = id;
     impl_->meshes[id] = m;
     return MeshId{id};
 }
@@ -811,8 +948,9 @@ MeshId Renderer::primitive(Primitive shape) const {
 void Renderer::destroy_mesh(MeshId mesh) {
     auto it = impl_->meshes.find(mesh.value);
     if (it == impl_->meshes.end()) return;
-    for (MeshId p : impl_->primitives)
-        if (p == mesh) return;  // the shared shapes live as long as the renderer
+    const auto& builtin = impl_->builtin;
+    if (std::find(builtin.begin(), builtin.end(), mesh.value) != builtin.end())
+        return;  // the shared shapes live as long as the renderer
     glDeleteVertexArrays(1, &it->second.vao);
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
@@ -841,7 +979,9 @@ void Renderer::destroy_texture(TextureId texture) {
     impl_->textures.erase(it);
 }
 
-TextureId Renderer::white_texture() const { return impl_->white; }
+TextureId Renderer::white_texture() const {
+    return impl_->white;
+}
 
 PixelSize Renderer::texture_size(TextureId texture) const {
     const GpuTexture* t = impl_->texture(texture);
@@ -866,9 +1006,15 @@ void Renderer::begin_frame(Color clear) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::draw_scene(const SceneFrame& frame) { impl_->draw_scene(frame); }
-void Renderer::draw_ui(const UiDrawList& list) { impl_->draw_ui(list); }
-void Renderer::draw_fade(Color color, float opacity) { impl_->draw_fade(color, opacity); }
+void Renderer::draw_scene(const SceneFrame& frame) {
+    impl_->draw_scene(frame);
+}
+void Renderer::draw_ui(const UiDrawList& list) {
+    impl_->draw_ui(list);
+}
+void Renderer::draw_fade(Color color, float opacity) {
+    impl_->draw_fade(color, opacity);
+}
 
 bool Renderer::read_pixels(Image* out) const {
     PixelSize s = impl_->window.drawable_size();
@@ -885,11 +1031,12 @@ bool Renderer::read_pixels(Image* out) const {
     // GL's rows run bottom to top; images run top to bottom.
     const std::size_t row = static_cast<std::size_t>(s.width) * 4;
     for (int y = 0; y < s.height / 2; ++y)
-        std::swap_ranges(out->pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
-                         out->pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                         out->pixels.begin() +
-                             static_cast<std::ptrdiff_t>((s.height - 1 - y) * row));
-    for (std::size_t i = 3; i < out->pixels.size(); i += 4) out->pixels[i] = 255;
+        std::swap_ranges(
+            out->pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+            out->pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+            out->pixels.begin() + static_cast<std::ptrdiff_t>((s.height - 1 - y) * row));
+    for (std::size_t i = 3; i < out->pixels.size(); i += 4)
+        out->pixels[i] = 255;
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -907,7 +1054,13 @@ bool Renderer::save_screenshot(const std::string& path, std::string* error) cons
     return true;
 }
 
-const RenderStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::finish() const {
+    glFinish();
+}
+
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
 
 std::string Renderer::device_info() const {
     auto str = [](GLenum e) {

@@ -31,8 +31,8 @@ struct RendererDef {
 enum class ClearMode : std::uint8_t { ColorAndDepth, DepthOnly, Nothing };
 
 struct CameraView {
-    Vec3 position;
-    Quat rotation;  ///< the camera looks along its local +Z, with local +Y up
+    Vec3 position{};
+    Quat rotation{};      ///< the camera looks along its local +Z, with local +Y up
     float fov_y = 60.0f;  ///< vertical field of view in degrees
     float near_plane = 0.3f;
     float far_plane = 1000.0f;
@@ -64,26 +64,26 @@ struct AmbientLight {
 };
 
 struct DrawItem {
-    MeshId mesh;
-    Mat4 model;                    ///< local-to-world
+    MeshId mesh{};
+    Mat4 model{};                  ///< local-to-world
     Color color = Color::white();  ///< tint; alpha below 1 draws blended
-    TextureId texture;             ///< none: untextured
-    Vec2 texture_offset;           ///< added to the mesh UVs after scaling
+    TextureId texture{};           ///< none: untextured
+    Vec2 texture_offset{};         ///< added to the mesh UVs after scaling
     Vec2 texture_scale{1, 1};
-    bool lit = true;               ///< false: the tinted texture as it is
+    bool lit = true;  ///< false: the tinted texture as it is
     bool cast_shadows = true;
 };
 
 /// A camera-facing square (particles). Untextured billboards draw as soft round dots.
 struct Billboard {
-    Vec3 position;
+    Vec3 position{};
     float size = 1.0f;  ///< width and height in metres
     Color color = Color::white();
-    TextureId texture;
+    TextureId texture{};
 };
 
 struct DebugLine {
-    Vec3 from, to;
+    Vec3 from{}, to{};
     Color color = Color::white();
 };
 
@@ -101,8 +101,8 @@ struct SceneFrame {
 };
 
 struct TextureOptions {
-    bool repeat = true;   ///< false: clamp to the edge (UI sprites)
-    bool smooth = true;   ///< false: nearest texel, no mipmaps
+    bool repeat = true;  ///< false: clamp to the edge (UI sprites)
+    bool smooth = true;  ///< false: nearest texel, no mipmaps
 };
 
 /// What the last frame cost.
@@ -154,6 +154,9 @@ public:
     bool read_pixels(Image* out) const;
     /// Writes the frame drawn so far as a PNG; false and a one-line `error` on failure.
     bool save_screenshot(const std::string& path, std::string* error) const;
+
+    /// Waits until everything submitted so far is drawn (benchmarks, timing).
+    void finish() const;
 
     /// Counts of the frame begun last.
     const RenderStats& stats() const;

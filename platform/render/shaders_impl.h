@@ -3,8 +3,10 @@
 
 namespace bw::shaders {
 
+// Compiled in variants: with LIT, TEXTURED and SHADOWS each defined or not (no version line:
+// the renderer puts "#version" and the defines in front).
 // Per vertex: position, normal, uv. Per instance: model matrix columns, tint, uv offset/scale.
-inline constexpr const char* kLitVertex = R"(#version 330 core
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -24,6 +26,11 @@ out vec4 v_light_pos;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
+    v_color = i_color;
+#ifdef TEXTURED
+    v_uv = a_uv * i_uv.zw + i_uv.xy;
+#endif
+#ifdef LIT
     // Normals go through the cofactor matrix (the inverse transpose up to scale), which
     // keeps them right under non-uniform scale without an inverse per vertex.
     mat3 m = mat3(model);
@@ -33,22 +40,21 @@ void main() {
     float len = length(n);
     n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
     v_normal = n;
-    v_uv = a_uv * i_uv.zw + i_uv.xy;
-    v_color = i_color;
+#ifdef SHADOWS
     v_light_pos = u_light_view_proj * vec4(world.xyz + n * u_normal_offset, 1.0);
+#endif
+#endif
     gl_Position = u_view_proj * world;
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
+inline constexpr const char* kLitFragment = R"(
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_light_pos;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
-uniform int u_lit;
-uniform int u_shadows;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_sky;
@@ -56,30 +62,35 @@ uniform vec3 u_ground;
 uniform float u_shadow_strength;
 uniform float u_shadow_texel;
 out vec4 frag_color;
+#ifdef SHADOWS
 float shadow_factor() {
     vec3 p = v_light_pos.xyz / v_light_pos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four bilinear comparisons: a soft 3 x 3 texel footprint.
+    // Two bilinear comparisons half a texel apart: a soft edge for little cost.
     float d = 0.5 * u_shadow_texel;
-    float s = texture(u_shadow_map, vec3(p.xy + vec2(-d, -d), p.z));
+    float s = texture(u_shadow_map, vec3(p.xy + vec2(-d, d), p.z));
     s += texture(u_shadow_map, vec3(p.xy + vec2(d, -d), p.z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(-d, d), p.z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(d, d), p.z));
-    return s * 0.25;
+    return s * 0.5;
 }
+#endif
 void main() {
+#ifdef TEXTURED
     vec4 albedo = texture(u_texture, v_uv) * v_color;
-    if (u_lit == 0) {
-        frag_color = albedo;
-        return;
-    }
+#else
+    vec4 albedo = v_color;
+#endif
+#ifdef LIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -u_light_dir), 0.0);
-    float lit = 1.0;
-    if (u_shadows != 0 && ndl > 0.0) lit = 1.0 - u_shadow_strength * (1.0 - shadow_factor());
+#ifdef SHADOWS
+    if (ndl > 0.0) ndl *= 1.0 - u_shadow_strength * (1.0 - shadow_factor());
+#endif
     vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
-    frag_color = vec4(albedo.rgb * (ambient + u_light_color * (ndl * lit)), albedo.a);
+    frag_color = vec4(albedo.rgb * (ambient + u_light_color * ndl), albedo.a);
+#else
+    frag_color = albedo;
+#endif
 }
 )";
 

@@ -22,18 +22,18 @@ enum class ImageFill : std::uint8_t {
 };
 
 struct UiImage {
-    Rect rect;
+    Rect rect{};
     Color color = Color::white();  ///< tint, multiplied with the texture
-    TextureId texture;             ///< none: a plain coloured rectangle
+    TextureId texture{};           ///< none: a plain coloured rectangle
     ImageFill fill = ImageFill::None;
-    float fill_amount = 1.0f;      ///< 0..1
-    Rect uv{0, 0, 1, 1};           ///< texture area shown, 0..1 from the image's top-left
+    float fill_amount = 1.0f;  ///< 0..1
+    Rect uv{0, 0, 1, 1};       ///< texture area shown, 0..1 from the image's top-left
 };
 
 struct UiText {
     const Font* font = nullptr;  ///< must stay alive until the list is drawn
-    std::string_view text;       ///< UTF-8, "\n" breaks lines
-    Rect rect;                   ///< the box the text is aligned in
+    std::string_view text{};     ///< UTF-8, "\n" breaks lines
+    Rect rect{};                 ///< the box the text is aligned in
     float size = 16.0f;          ///< em height in pixels
     Color color = Color::black();
     HAlign h_align = HAlign::Left;

@@ -12,13 +12,18 @@ namespace bw {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "unknown", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
-    "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "space", "enter", "escape", "backspace", "tab", "delete", "insert", "home", "end",
-    "page up", "page down", "left", "right", "up", "down", "left shift", "right shift",
-    "left ctrl", "right ctrl", "left alt", "right alt", "-", "=", ",", ".", "/", ";", "'", "[",
-    "]", "\\", "`", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
-    "back"};
+    "unknown",  "a",         "b",     "c",          "d",           "e",         "f",
+    "g",        "h",         "i",     "j",          "k",           "l",         "m",
+    "n",        "o",         "p",     "q",          "r",           "s",         "t",
+    "u",        "v",         "w",     "x",          "y",           "z",         "0",
+    "1",        "2",         "3",     "4",          "5",           "6",         "7",
+    "8",        "9",         "space", "enter",      "escape",      "backspace", "tab",
+    "delete",   "insert",    "home",  "end",        "page up",     "page down", "left",
+    "right",    "up",        "down",  "left shift", "right shift", "left ctrl", "right ctrl",
+    "left alt", "right alt", "-",     "=",          ",",           ".",         "/",
+    ";",        "'",         "[",     "]",          "\\",          "`",         "f1",
+    "f2",       "f3",        "f4",    "f5",         "f6",          "f7",        "f8",
+    "f9",       "f10",       "f11",   "f12",        "back"};
 
 Key key_from_sdl(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z)
@@ -28,50 +33,88 @@ Key key_from_sdl(SDL_Keycode code) {
     if (code >= SDLK_F1 && code <= SDLK_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
     switch (code) {
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_INSERT: return Key::Insert;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_PAGEUP: return Key::PageUp;
-        case SDLK_PAGEDOWN: return Key::PageDown;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftCtrl;
-        case SDLK_RCTRL: return Key::RightCtrl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        case SDLK_MINUS: return Key::Minus;
-        case SDLK_EQUALS: return Key::Equals;
-        case SDLK_COMMA: return Key::Comma;
-        case SDLK_PERIOD: return Key::Period;
-        case SDLK_SLASH: return Key::Slash;
-        case SDLK_SEMICOLON: return Key::Semicolon;
-        case SDLK_QUOTE: return Key::Apostrophe;
-        case SDLK_LEFTBRACKET: return Key::LeftBracket;
-        case SDLK_RIGHTBRACKET: return Key::RightBracket;
-        case SDLK_BACKSLASH: return Key::Backslash;
-        case SDLK_BACKQUOTE: return Key::Grave;
-        case SDLK_AC_BACK: return Key::Back;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_INSERT:
+            return Key::Insert;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_MINUS:
+            return Key::Minus;
+        case SDLK_EQUALS:
+            return Key::Equals;
+        case SDLK_COMMA:
+            return Key::Comma;
+        case SDLK_PERIOD:
+            return Key::Period;
+        case SDLK_SLASH:
+            return Key::Slash;
+        case SDLK_SEMICOLON:
+            return Key::Semicolon;
+        case SDLK_QUOTE:
+            return Key::Apostrophe;
+        case SDLK_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDLK_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDLK_BACKSLASH:
+            return Key::Backslash;
+        case SDLK_BACKQUOTE:
+            return Key::Grave;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        default:
+            return Key::Unknown;
     }
 }
 
 MouseButton button_from_sdl(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return MouseButton::Left;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        default: return MouseButton::None;
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        default:
+            return MouseButton::None;
     }
 }
 
@@ -90,7 +133,8 @@ std::string_view key_name(Key key) {
 
 Key key_from_name(std::string_view name) {
     std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (std::size_t i = 1; i < kKeyNames.size(); ++i)
         if (kKeyNames[i] == lower) return static_cast<Key>(i);
     return Key::Unknown;
@@ -186,7 +230,9 @@ std::vector<Event> Window::poll_events() {
     while (SDL_PollEvent(&e)) {
         Event ev;
         switch (e.type) {
-            case SDL_QUIT: ev.type = EventType::Quit; break;
+            case SDL_QUIT:
+                ev.type = EventType::Quit;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 ev.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
@@ -206,8 +252,7 @@ std::vector<Event> Window::poll_events() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) continue;
-                ev.type =
-                    e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
+                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
                 ev.button = button_from_sdl(e.button.button);
                 ev.position = impl_->to_pixels(static_cast<float>(e.button.x),
                                                static_cast<float>(e.button.y));
@@ -219,7 +264,7 @@ std::vector<Event> Window::poll_events() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
-                ev.type = e.type == SDL_FINGERDOWN   ? EventType::TouchDown
+                ev.type = e.type == SDL_FINGERDOWN ? EventType::TouchDown
                           : e.type == SDL_FINGERUP ? EventType::TouchUp
                                                    : EventType::TouchMove;
                 ev.finger = static_cast<std::int64_t>(e.tfinger.fingerId);
@@ -235,14 +280,17 @@ std::vector<Event> Window::poll_events() {
                     ev.height = s.height;
                 }
                 break;
-            default: continue;
+            default:
+                continue;
         }
         out.push_back(ev);
     }
     return out;
 }
 
-void Window::present() { SDL_GL_SwapWindow(impl_->window); }
+void Window::present() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
 PixelSize Window::drawable_size() const {
     PixelSize s;
@@ -262,19 +310,25 @@ void Window::toggle_fullscreen() {
         impl_->fullscreen = want;
 }
 
-bool Window::is_fullscreen() const { return impl_->fullscreen; }
+bool Window::is_fullscreen() const {
+    return impl_->fullscreen;
+}
 
 void Window::set_title(const std::string& title) {
     SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
-bool Window::set_vsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+bool Window::set_vsync(bool on) {
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
 
 std::string Window::video_driver() const {
     const char* name = SDL_GetCurrentVideoDriver();
     return name ? name : "";
 }
 
-void Window::make_current() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
+void Window::make_current() {
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+}
 
 }  // namespace bw

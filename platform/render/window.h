@@ -17,8 +17,8 @@ namespace bw {
 
 struct WindowDef {
     std::string title = "Bridgeworks";
-    int width = 1280;   ///< window width in screen units
-    int height = 720;   ///< window height in screen units
+    int width = 1280;  ///< window width in screen units
+    int height = 720;  ///< window height in screen units
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;  ///< no visible window (tests, screenshots)
@@ -27,14 +27,86 @@ struct WindowDef {
 /// Keys by their meaning on the user's layout.
 enum class Key : std::uint8_t {
     Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space, Enter, Escape, Backspace, Tab, Delete, Insert, Home, End, PageUp, PageDown,
-    Left, Right, Up, Down,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-    Minus, Equals, Comma, Period, Slash, Semicolon, Apostrophe, LeftBracket, RightBracket,
-    Backslash, Grave,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space,
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    Delete,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Left,
+    Right,
+    Up,
+    Down,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    Minus,
+    Equals,
+    Comma,
+    Period,
+    Slash,
+    Semicolon,
+    Apostrophe,
+    LeftBracket,
+    RightBracket,
+    Backslash,
+    Grave,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Back,  ///< the system "back" key (Android back, browser back)
     Count
 };
@@ -63,8 +135,8 @@ enum class MouseButton : std::uint8_t { None, Left, Middle, Right };
 /// One raw input or window event. Which fields matter depends on `type`.
 struct Event {
     EventType type = EventType::Quit;
-    Key key = Key::Unknown;        ///< KeyDown, KeyUp
-    bool repeat = false;           ///< KeyDown from auto-repeat
+    Key key = Key::Unknown;                  ///< KeyDown, KeyUp
+    bool repeat = false;                     ///< KeyDown from auto-repeat
     MouseButton button = MouseButton::None;  ///< MouseDown, MouseUp
     /// Mouse: drawable pixels from the top-left corner. Touch: 0..1 from the top-left corner.
     Vec2 position;

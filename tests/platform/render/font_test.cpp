@@ -58,8 +58,10 @@ TEST_F(FontTest, LayoutAlignsTheBlockInsideItsBox) {
         HAlign h;
         VAlign v;
     };
-    const Case cases[] = {{HAlign::Left, VAlign::Top},      {HAlign::Center, VAlign::Middle},
-                          {HAlign::Right, VAlign::Bottom}, {HAlign::Center, VAlign::Top}};
+    const Case cases[] = {{HAlign::Left, VAlign::Top},
+                          {HAlign::Center, VAlign::Middle},
+                          {HAlign::Right, VAlign::Bottom},
+                          {HAlign::Center, VAlign::Top}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.h) << "/" << static_cast<int>(c.v));
         std::vector<GlyphQuad> quads;

@@ -65,9 +65,9 @@ inline ::testing::AssertionResult near_rgb(Rgb got, Rgb want, int tol = 3) {
     if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
         std::abs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
-                                         << ") want (" << want.r << "," << want.g << ","
-                                         << want.b << ") +-" << tol;
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << ","
+           << want.g << "," << want.b << ") +-" << tol;
 }
 
 }  // namespace bw::test

@@ -33,13 +33,14 @@ TEST(Mesh, PrimitivesHaveTheirDocumentedSizes) {
 }
 
 TEST(Mesh, PrimitiveFacesWindOutwardsWithUnitNormals) {
-    for (Primitive p : {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder,
-                        Primitive::Capsule, Primitive::Plane}) {
+    for (Primitive p : {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
+                        Primitive::Plane}) {
         SCOPED_TRACE(primitive_name(p));
         MeshData m = make_primitive(p);
         ASSERT_EQ(m.normals.size(), m.positions.size());
         ASSERT_EQ(m.uvs.size(), m.positions.size());
-        for (Vec3 n : m.normals) EXPECT_NEAR(length(n), 1.0f, 1e-4f);
+        for (Vec3 n : m.normals)
+            EXPECT_NEAR(length(n), 1.0f, 1e-4f);
         for (Vec2 uv : m.uvs) {
             EXPECT_GE(uv.x, 0.0f);
             EXPECT_LE(uv.x, 1.0f);
@@ -59,8 +60,8 @@ TEST(Mesh, PrimitiveFacesWindOutwardsWithUnitNormals) {
 }
 
 TEST(Mesh, PrimitiveNamesRoundTrip) {
-    for (Primitive p : {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder,
-                        Primitive::Capsule, Primitive::Plane})
+    for (Primitive p : {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
+                        Primitive::Plane})
         EXPECT_EQ(primitive_from_name(primitive_name(p)), p);
     EXPECT_FALSE(primitive_from_name("cone"));
 }
@@ -77,8 +78,16 @@ TEST(Mesh, ValidateNamesWhatDoesNotFit) {
     };
     const Case cases[] = {
         {"no vertices", [](MeshData& m) { m.positions.clear(); }, "no vertices"},
-        {"normals", [](MeshData& m) { m.normals = {{0, 0, 1}}; }, "1 normals for 3"},
-        {"uvs", [](MeshData& m) { m.uvs = {{0, 0}, {1, 1}}; }, "2 uvs for 3"},
+        {"normals",
+         [](MeshData& m) {
+             m.normals = {{0, 0, 1}};
+         },
+         "1 normals for 3"},
+        {"uvs",
+         [](MeshData& m) {
+             m.uvs = {{0, 0}, {1, 1}};
+         },
+         "2 uvs for 3"},
         {"partial triangle", [](MeshData& m) { m.indices.push_back(0); }, "multiple of 3"},
         {"index range", [](MeshData& m) { m.indices[2] = 3; }, "past the last vertex"},
     };

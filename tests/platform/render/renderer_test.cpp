@@ -65,8 +65,8 @@ TEST_F(RendererTest, FacesTurnedFromTheLightGetOnlyAmbient) {
 }
 
 TEST_F(RendererTest, EveryPrimitiveIsVisibleFromTheFrontAndCulledFromNowhere) {
-    for (Primitive p : {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder,
-                        Primitive::Capsule}) {
+    for (Primitive p :
+         {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule}) {
         SceneFrame f = scene();
         f.items.push_back(item(renderer().primitive(p), {0, 0, 4}, {0, 1, 0, 1}));
         draw(renderer(), f);
@@ -130,8 +130,8 @@ TEST_F(RendererTest, SurfaceUnderACubeLitFromAboveIsInShadow) {
     draw(renderer(), f);
     Image im = grab();
     // Project the plane points straight under the cube and beside it.
-    const Mat4 vp = f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) *
-                    f.camera.view_matrix();
+    const Mat4 vp =
+        f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) * f.camera.view_matrix();
     auto pixel = [&](Vec3 p) {
         Vec4 c = vp.transform({p.x, p.y, p.z, 1});
         int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth);
@@ -244,8 +244,8 @@ TEST_F(RendererTest, FadeCoversTheFrameByItsOpacity) {
         float opacity;
         Rgb want;
     };
-    const Case cases[] = {{0.0f, {255, 255, 255}}, {0.5f, {128, 128, 128}},
-                          {1.0f, {0, 0, 0}}, {3.0f, {0, 0, 0}}};
+    const Case cases[] = {
+        {0.0f, {255, 255, 255}}, {0.5f, {128, 128, 128}}, {1.0f, {0, 0, 0}}, {3.0f, {0, 0, 0}}};
     for (const Case& c : cases) {
         renderer().begin_frame(Color::white());
         renderer().draw_fade(Color::black(), c.opacity);

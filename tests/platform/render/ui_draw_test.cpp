@@ -30,8 +30,7 @@ TEST(UiDrawList, FillsCoverTheirAmountOfTheRectangle) {
             list.image(im);
             float want = r.width * r.height * amount;
             // The radial sweep is even in angle, not in area; a quarter and a half are exact.
-            if (fill == ImageFill::Radial360 && amount != 0.25f && amount != 0.5f &&
-                amount != 1.0f)
+            if (fill == ImageFill::Radial360 && amount != 0.25f && amount != 0.5f && amount != 1.0f)
                 continue;
             EXPECT_NEAR(area(list), want, 0.5f) << static_cast<int>(fill) << " " << amount;
         }

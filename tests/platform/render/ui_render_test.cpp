@@ -49,8 +49,8 @@ TEST_F(UiRenderTest, FillsCoverTheirShareOfTheImage) {
         renderer().begin_frame(Color::black());
         renderer().draw_ui(list);
         Image shot = grab();
-        SCOPED_TRACE(::testing::Message() << "fill " << static_cast<int>(c.fill) << " amount "
-                                          << c.amount);
+        SCOPED_TRACE(::testing::Message()
+                     << "fill " << static_cast<int>(c.fill) << " amount " << c.amount);
         EXPECT_GT(covered(shot, c.filled), 0.97f);
         EXPECT_LT(covered(shot, c.empty), 0.03f);
     }
