@@ -59,6 +59,25 @@ TEST(Mesh, PrimitiveFacesWindOutwardsWithUnitNormals) {
     }
 }
 
+TEST(Mesh, CoarserDetailsKeepTheSizeWithFewerTriangles) {
+    for (Primitive p : {Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule}) {
+        SCOPED_TRACE(primitive_name(p));
+        Vec3 lo0, hi0;
+        make_primitive(p).bounds(&lo0, &hi0);
+        std::size_t prev = make_primitive(p).indices.size();
+        for (int d = 1; d < kPrimitiveDetails; ++d) {
+            MeshData m = make_primitive(p, d);
+            EXPECT_EQ(m.validate(), "");
+            EXPECT_LT(m.indices.size(), prev);
+            prev = m.indices.size();
+            Vec3 lo, hi;
+            m.bounds(&lo, &hi);
+            EXPECT_NEAR(hi.y - lo.y, hi0.y - lo0.y, 1e-4f);
+            EXPECT_NEAR(hi.x, hi0.x, 1e-4f);  // segment counts keep a vertex on +X
+        }
+    }
+}
+
 TEST(Mesh, PrimitiveNamesRoundTrip) {
     for (Primitive p : {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
                         Primitive::Plane})

@@ -108,6 +108,50 @@ TEST_F(RendererTest, ItemsOfOneMeshAndTextureAreOneInstancedCall) {
     EXPECT_EQ(renderer().stats().draw_calls, 4);
 }
 
+TEST_F(RendererTest, ItemsOutsideTheViewAreNotDrawn) {
+    SceneFrame f = scene();
+    MeshId cube = renderer().primitive(Primitive::Cube);
+    f.items.push_back(item(cube, {0, 0, -5}, {1, 0, 0, 1}));   // behind the camera
+    f.items.push_back(item(cube, {50, 0, 5}, {1, 0, 0, 1}));   // far to the right
+    f.items.push_back(item(cube, {0, 0, 500}, {1, 0, 0, 1}));  // past the far plane
+    f.items.push_back(item(cube, {0, 0, 5}, {1, 0, 0, 1}));
+    // A big item whose centre is out of view but whose side reaches into it.
+    f.items.push_back(item(cube, {0, 0, -3}, {0, 1, 0, 1}, {20, 20, 10}));
+    draw(renderer(), f);
+    EXPECT_EQ(renderer().stats().instances, 2);
+}
+
+TEST_F(RendererTest, DistantRoundShapesDrawWithFewerTriangles) {
+    std::int64_t triangles[2] = {};
+    const float depths[2] = {2.0f, 60.0f};
+    for (int i = 0; i < 2; ++i) {
+        SceneFrame f = scene();
+        f.items.push_back(
+            item(renderer().primitive(Primitive::Sphere), {0, 0, depths[i]}, {1, 1, 1, 1}));
+        draw(renderer(), f);
+        triangles[i] = renderer().stats().triangles;
+    }
+    EXPECT_EQ(triangles[0],
+              static_cast<std::int64_t>(make_primitive(Primitive::Sphere).indices.size() / 3));
+    EXPECT_LT(triangles[1] * 4, triangles[0]);
+}
+
+TEST_F(RendererTest, CasterOutsideTheViewStillShadowsWhatIsInIt) {
+    SceneFrame f = scene();
+    f.camera.position = {0, 3, 0};
+    f.camera.rotation = Quat::look_rotation({0, -1, 0}, {0, 0, 1});
+    f.light.direction = {0, -1, 0};
+    f.light.shadows = true;
+    f.light.shadow_strength = 1.0f;
+    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    draw(renderer(), f);
+    EXPECT_TRUE(near_rgb(rgb(grab(), kWidth / 2, kHeight / 2), {255, 255, 255}, 4));
+    f.items.push_back(
+        item(renderer().primitive(Primitive::Cube), {0, 8, 0}, {1, 1, 1, 1}, {4, 1, 4}));
+    draw(renderer(), f);
+    EXPECT_TRUE(near_rgb(rgb(grab(), kWidth / 2, kHeight / 2), {26, 26, 26}, 4));
+}
+
 TEST_F(RendererTest, BlendedItemMixesWithWhatIsBehindIt) {
     SceneFrame f = scene();
     DrawItem it = item(renderer().primitive(Primitive::Cube), {0, 0, 3}, {1, 0, 0, 0.5f});
