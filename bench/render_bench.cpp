@@ -130,9 +130,9 @@ void BM_HudLayoutOnly(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Yard2000ShadowsAndHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_Yard2000Hud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_Yard2000Shadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Yard2000ShadowsAndHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Yard2000Hud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Yard2000Shadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_HudLayoutOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
