@@ -1,7 +1,7 @@
 // The desktop window with its OpenGL 3.3 core context, and the raw input events it receives.
 //
 // One Window owns the video subsystem and the GL context that the Renderer draws with. It
-// works on a desktop, under Xvfb, and with no display at all (SDL's offscreen driver, chosen
+// works on a desktop, under Xvfb, and with no display at all (the offscreen video driver, chosen
 // by itself when no display is set). F11 toggles full screen inside poll_events().
 #pragma once
 
