@@ -1,0 +1,242 @@
+#include "platform/render/font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+namespace bw {
+
+namespace {
+
+constexpr std::uint32_t kFallback = '?';
+// Typographic marks baked beside Latin-1: dashes, quotes, bullet, ellipsis, euro.
+constexpr int kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
+                                    0x201D, 0x2022, 0x2026, 0x20AC};
+
+std::atomic<std::uint64_t> g_next_font_id{1};
+
+// Next code point of UTF-8 text; malformed bytes read as U+FFFD, one byte at a time.
+std::uint32_t next_codepoint(std::string_view s, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    std::uint32_t cp = c & (0x3Fu >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = byte(i + static_cast<std::size_t>(k));
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::string path;
+    std::uint64_t id = 0;
+    std::vector<unsigned char> ttf;
+    stbtt_fontinfo info{};
+    float bake_pixels = 64;
+    int ascent = 0, descent = 0, line_gap = 0;  // font units
+    int atlas_w = 1024, atlas_h = 1024;
+    std::vector<std::uint8_t> atlas;
+    std::unordered_map<std::uint32_t, stbtt_packedchar> glyphs;
+
+    float scale(float px) const { return stbtt_ScaleForPixelHeight(&info, px); }
+
+    const stbtt_packedchar& glyph(std::uint32_t cp) const {
+        auto it = glyphs.find(cp);
+        if (it == glyphs.end()) it = glyphs.find(kFallback);
+        return it->second;
+    }
+
+    // Pen advance from `cp` to `next` (0 at the end of a line), in pixels at `px`.
+    float advance(std::uint32_t cp, std::uint32_t next, float px) const {
+        float a = glyph(cp).xadvance * (px / bake_pixels);
+        if (next) {
+            int k =
+                stbtt_GetCodepointKernAdvance(&info, static_cast<int>(cp), static_cast<int>(next));
+            a += static_cast<float>(k) * scale(px);
+        }
+        return a;
+    }
+
+    float line_width(std::string_view line, float px) const {
+        float w = 0;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            std::uint32_t cp = next_codepoint(line, i);
+            std::size_t j = i;
+            std::uint32_t nx = j < line.size() ? next_codepoint(line, j) : 0;
+            w += advance(cp, nx, px);
+        }
+        return w;
+    }
+
+    bool bake(std::string* error) {
+        std::vector<int> codepoints;
+        for (int c = 32; c < 127; ++c)
+            codepoints.push_back(c);
+        for (int c = 160; c < 256; ++c)
+            codepoints.push_back(c);
+        codepoints.insert(codepoints.end(), std::begin(kExtraCodepoints),
+                          std::end(kExtraCodepoints));
+        std::vector<stbtt_packedchar> packed(codepoints.size());
+        stbtt_pack_range range{};
+        range.font_size = bake_pixels;
+        range.array_of_unicode_codepoints = codepoints.data();
+        range.num_chars = static_cast<int>(codepoints.size());
+        range.chardata_for_range = packed.data();
+
+        // Grow the atlas until everything fits (64 px Latin-1 fits in 1024 x 1024).
+        for (;;) {
+            atlas.assign(static_cast<std::size_t>(atlas_w) * atlas_h, 0);
+            stbtt_pack_context pc;
+            if (!stbtt_PackBegin(&pc, atlas.data(), atlas_w, atlas_h, 0, 2, nullptr)) break;
+            int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
+            stbtt_PackEnd(&pc);
+            if (ok) {
+                for (std::size_t k = 0; k < codepoints.size(); ++k)
+                    glyphs[static_cast<std::uint32_t>(codepoints[k])] = packed[k];
+                return true;
+            }
+            if (atlas_w >= 4096) break;
+            atlas_w *= 2;
+            atlas_h *= 2;
+        }
+        if (error) *error = "font " + path + ": cannot bake the glyph atlas";
+        return false;
+    }
+};
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::load(const std::string& path, std::string* error, float bake_pixels) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->bake_pixels = std::clamp(bake_pixels, 8.0f, 256.0f);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "font " + path + ": cannot open the file";
+        return nullptr;
+    }
+    impl->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int offset = stbtt_GetFontOffsetForIndex(impl->ttf.data(), 0);
+    if (impl->ttf.size() < 12 || offset < 0 ||
+        !stbtt_InitFont(&impl->info, impl->ttf.data(), offset)) {
+        if (error) *error = "font " + path + ": not a TrueType font";
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->line_gap);
+    if (!impl->bake(error)) return nullptr;
+    if (!impl->glyphs.count(kFallback)) {
+        if (error) *error = "font " + path + ": has no '?' glyph";
+        return nullptr;
+    }
+    impl->id = g_next_font_id++;
+    return std::unique_ptr<Font>(new Font(std::move(impl)));
+}
+
+float Font::line_height(float px) const {
+    return static_cast<float>(impl_->ascent - impl_->descent + impl_->line_gap) * impl_->scale(px);
+}
+
+float Font::ascent(float px) const {
+    return static_cast<float>(impl_->ascent) * impl_->scale(px);
+}
+
+Vec2 Font::measure(std::string_view text, float px) const {
+    float widest = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        widest = std::max(widest, impl_->line_width(line, px));
+        ++lines;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    float glyph_height = static_cast<float>(impl_->ascent - impl_->descent) * impl_->scale(px);
+    return {widest, static_cast<float>(lines - 1) * line_height(px) + glyph_height};
+}
+
+void Font::layout(std::string_view text, const Rect& box, float px, HAlign h, VAlign v,
+                  std::vector<GlyphQuad>* out) const {
+    if (px <= 0 || text.empty()) return;
+    const Impl& f = *impl_;
+    Vec2 size = measure(text, px);
+    float top = box.y;
+    if (v == VAlign::Middle) top = box.y + (box.height - size.y) * 0.5f;
+    if (v == VAlign::Bottom) top = box.bottom() - size.y;
+    const float k = px / f.bake_pixels;
+    const float iw = 1.0f / static_cast<float>(f.atlas_w),
+                ih = 1.0f / static_cast<float>(f.atlas_h);
+    float baseline = top + ascent(px);
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        float w = f.line_width(line, px);
+        float x = box.x;
+        if (h == HAlign::Center) x = box.x + (box.width - w) * 0.5f;
+        if (h == HAlign::Right) x = box.right() - w;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            std::uint32_t cp = next_codepoint(line, i);
+            std::size_t j = i;
+            std::uint32_t nx = j < line.size() ? next_codepoint(line, j) : 0;
+            const stbtt_packedchar& g = f.glyph(cp);
+            if (g.x1 > g.x0 && g.y1 > g.y0) {
+                GlyphQuad q;
+                q.rect = {x + g.xoff * k, baseline + g.yoff * k, (g.xoff2 - g.xoff) * k,
+                          (g.yoff2 - g.yoff) * k};
+                q.uv0 = {g.x0 * iw, g.y0 * ih};
+                q.uv1 = {g.x1 * iw, g.y1 * ih};
+                out->push_back(q);
+            }
+            x += f.advance(cp, nx, px);
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+        baseline += line_height(px);
+    }
+}
+
+int Font::atlas_width() const {
+    return impl_->atlas_w;
+}
+int Font::atlas_height() const {
+    return impl_->atlas_h;
+}
+const std::uint8_t* Font::atlas_pixels() const {
+    return impl_->atlas.data();
+}
+std::uint64_t Font::id() const {
+    return impl_->id;
+}
+const std::string& Font::path() const {
+    return impl_->path;
+}
+
+}  // namespace bw

@@ -1,0 +1,1073 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <unordered_map>
+
+#include "platform/render/shaders_impl.h"
+
+namespace bw {
+
+Mat4 CameraView::view_matrix() const {
+    return Mat4::rotation(rotation.inverse()) * Mat4::translation(-position);
+}
+
+Mat4 CameraView::projection_matrix(float aspect) const {
+    if (orthographic) {
+        float h = ortho_half_height;
+        return Mat4::orthographic(-h * aspect, h * aspect, -h, h, near_plane, far_plane);
+    }
+    return Mat4::perspective(fov_y, aspect, near_plane, far_plane);
+}
+
+void SceneFrame::clear_lists() {
+    items.clear();
+    billboards.clear();
+    lines.clear();
+}
+
+namespace {
+
+constexpr GLuint kInstanceFloats = 24;  // model (16), colour (4), uv offset and scale (4)
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+GLuint compile(GLenum type, const char* source, std::string* log) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        *log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// Links a program; empty log on success. The first line of the driver's log is kept.
+GLuint link(const char* name, const char* vs, const char* fs, std::string* error) {
+    std::string log;
+    GLuint v = compile(GL_VERTEX_SHADER, vs, &log);
+    GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, &log) : 0;
+    GLuint p = 0;
+    if (v && f) {
+        p = glCreateProgram();
+        glAttachShader(p, v);
+        glAttachShader(p, f);
+        glLinkProgram(p);
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char buf[1024] = {};
+            glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+            log = buf;
+            glDeleteProgram(p);
+            p = 0;
+        }
+    }
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    if (!p) {
+        std::string first = log.substr(0, log.find('\n'));
+        *error = std::string("renderer: shader '") + name + "' does not build: " + first;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    std::uint32_t id = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei index_count = 0;
+    bool double_sided = false;
+    Vec3 centre;  // bounding sphere in mesh space
+    float radius = 0;
+    // Coarser versions drawn when the mesh looks small on screen (built-in shapes only).
+    std::array<const GpuMesh*, kPrimitiveDetails - 1> coarser{};
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    bool transparent = false;
+};
+
+// One draw item, resolved and ready to sort.
+struct Entry {
+    const GpuMesh* mesh;  // the level of detail chosen
+    std::uint32_t texture_id;
+    bool lit, transparent;
+    float depth;  // along the camera's forward axis
+    std::uint32_t index;
+};
+
+struct Batch {
+    const GpuMesh* mesh;
+    GLuint texture;
+    bool lit, transparent;
+    std::uint32_t first, count;  // instances
+};
+
+// Bits of the lit shader's variants.
+constexpr int kLit = 1, kTextured = 2, kShadowed = 4;
+
+// Opaque items grouped by shader, mesh and texture, nearest first inside a group so that the
+// depth test spares the shading of hidden pixels; blended ones after them, farthest first.
+bool draw_order(const Entry& a, const Entry& b) {
+    if (a.transparent != b.transparent) return b.transparent;
+    if (a.transparent && a.depth != b.depth) return a.depth > b.depth;
+    if (a.lit != b.lit) return a.lit;
+    if ((a.texture_id != 0) != (b.texture_id != 0)) return a.texture_id == 0;
+    if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
+    if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
+    return a.depth < b.depth;
+}
+
+// The six planes of a view-projection matrix, normals pointing inwards and unit length.
+std::array<Vec4, 6> frustum_planes(const Mat4& m) {
+    auto row = [&](int r) { return Vec4{m.m[0][r], m.m[1][r], m.m[2][r], m.m[3][r]}; };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto add = [](Vec4 a, Vec4 b, float k) {
+        return Vec4{a.x + k * b.x, a.y + k * b.y, a.z + k * b.z, a.w + k * b.w};
+    };
+    std::array<Vec4, 6> p = {add(r3, r0, 1),  add(r3, r0, -1), add(r3, r1, 1),
+                             add(r3, r1, -1), add(r3, r2, 1),  add(r3, r2, -1)};
+    for (Vec4& v : p) {
+        float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        if (len > 0) v = {v.x / len, v.y / len, v.z / len, v.w / len};
+    }
+    return p;
+}
+
+bool sphere_outside(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
+    for (const Vec4& p : planes)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return true;
+    return false;
+}
+
+// Largest axis scale of a model matrix.
+float max_scale(const Mat4& m) {
+    float best = 0;
+    for (int c = 0; c < 3; ++c)
+        best =
+            std::max(best, m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]);
+    return std::sqrt(best);
+}
+
+// Screen radius in pixels below which a coarser level of detail is drawn.
+constexpr float kDetailPixels[kPrimitiveDetails - 1] = {40.0f, 12.0f};
+
+void set_instance_pointers(std::uint32_t first) {
+    auto base = static_cast<std::uintptr_t>(first) * kInstanceStride;
+    for (GLuint i = 0; i < 6; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<const void*>(base + i * 4 * sizeof(float)));
+}
+
+void upload(GLenum target, GLuint buffer, std::size_t* capacity, const void* data,
+            std::size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > *capacity) {
+        *capacity = std::max(bytes, *capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(*capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphaning: the driver may keep drawing from the old storage.
+        glBufferData(target, static_cast<GLsizeiptr>(*capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Window& window;
+    RendererDef def;
+    PixelSize frame_size;
+    RenderStats stats;
+
+    std::unordered_map<std::uint32_t, GpuMesh> meshes;
+    std::uint32_t next_mesh = 1;
+    std::array<MeshId, 5> primitives{};
+    std::vector<std::uint32_t> builtin;  // primitives and their levels of detail
+    std::unordered_map<std::uint32_t, GpuTexture> textures;
+    std::uint32_t next_texture = 1;
+    TextureId white;
+    std::unordered_map<std::uint64_t, GLuint> font_atlases;
+
+    // Lit-shader variants by kLitFlag bits.
+    struct LitProgram {
+        GLuint id = 0;
+        GLint view_proj, light_view_proj, normal_offset, texture, shadow_map, light_dir,
+            light_color, sky, ground, shadow_strength, shadow_texel;
+    };
+    std::array<LitProgram, 8> lit_programs{};
+    GLuint depth_program = 0, billboard_program = 0, line_program = 0, ui_program = 0,
+           fade_program = 0;
+    GLint depth_light_vp = -1;
+    GLint bb_view_proj = -1, bb_right = -1, bb_up = -1, bb_texture = -1, bb_textured = -1;
+    GLint line_view_proj = -1;
+    GLint ui_screen = -1, ui_texture = -1;
+    GLint fade_color = -1;
+
+    // Instance data goes round a ring of buffers: rewriting one that the previous frame still
+    // draws from would stall, and orphaning makes software drivers allocate every frame.
+    static constexpr int kInstanceRing = 3;
+    std::array<GLuint, kInstanceRing> instance_ring{};
+    std::array<std::size_t, kInstanceRing> instance_capacity{};
+    int ring_slot = 0;
+    GLuint instance_vbo = 0;  // the ring buffer of the current view
+    GLuint shadow_fbo = 0, shadow_texture = 0;
+    GLuint billboard_vao = 0, billboard_quad = 0, billboard_vbo = 0;
+    std::size_t billboard_capacity = 0;
+    GLuint line_vao = 0, line_vbo = 0;
+    std::size_t line_capacity = 0;
+    GLuint ui_vao = 0, ui_vbo = 0;
+    std::size_t ui_capacity = 0;
+    GLuint empty_vao = 0;
+
+    // Per-frame scratch, kept to avoid reallocations.
+    std::vector<Entry> entries, shadow_entries;
+    std::vector<Batch> batches, shadow_batches;
+    std::vector<float> instance_data;
+    std::vector<std::uint32_t> order;
+    std::vector<float> scratch;
+
+    explicit Impl(Window& w) : window(w) {}
+
+    ~Impl() {
+        for (auto& [id, m] : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+        for (auto& [id, t] : textures)
+            glDeleteTextures(1, &t.id);
+        for (auto& [id, t] : font_atlases)
+            glDeleteTextures(1, &t);
+        for (const LitProgram& p : lit_programs)
+            if (p.id) glDeleteProgram(p.id);
+        for (GLuint p : {depth_program, billboard_program, line_program, ui_program, fade_program})
+            if (p) glDeleteProgram(p);
+        glDeleteBuffers(kInstanceRing, instance_ring.data());
+        GLuint buffers[] = {billboard_quad, billboard_vbo, line_vbo, ui_vbo};
+        glDeleteBuffers(4, buffers);
+        GLuint vaos[] = {billboard_vao, line_vao, ui_vao, empty_vao};
+        glDeleteVertexArrays(4, vaos);
+        if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+        if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+    }
+
+    bool build_programs(std::string* error) {
+        namespace s = shaders;
+        for (int flags = 0; flags < 8; ++flags) {
+            std::string head = "#version 330 core\n";
+            if (flags & kLit) head += "#define LIT\n";
+            if (flags & kTextured) head += "#define TEXTURED\n";
+            if (flags & kShadowed) head += "#define SHADOWS\n";
+            std::string vs = head + s::kLitVertex, fs = head + s::kLitFragment;
+            LitProgram& p = lit_programs[static_cast<std::size_t>(flags)];
+            p.id = link("lit", vs.c_str(), fs.c_str(), error);
+            if (!p.id) return false;
+            auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+            p.view_proj = u("u_view_proj");
+            p.light_view_proj = u("u_light_view_proj");
+            p.normal_offset = u("u_normal_offset");
+            p.texture = u("u_texture");
+            p.shadow_map = u("u_shadow_map");
+            p.light_dir = u("u_light_dir");
+            p.light_color = u("u_light_color");
+            p.sky = u("u_sky");
+            p.ground = u("u_ground");
+            p.shadow_strength = u("u_shadow_strength");
+            p.shadow_texel = u("u_shadow_texel");
+        }
+        depth_program = link("depth", s::kDepthVertex, s::kDepthFragment, error);
+        if (!depth_program) return false;
+        billboard_program = link("billboard", s::kBillboardVertex, s::kBillboardFragment, error);
+        if (!billboard_program) return false;
+        line_program = link("line", s::kLineVertex, s::kColorFragment, error);
+        if (!line_program) return false;
+        ui_program = link("ui", s::kUiVertex, s::kUiFragment, error);
+        if (!ui_program) return false;
+        fade_program = link("fade", s::kFadeVertex, s::kFadeFragment, error);
+        if (!fade_program) return false;
+
+        auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+        depth_light_vp = u(depth_program, "u_light_view_proj");
+        bb_view_proj = u(billboard_program, "u_view_proj");
+        bb_right = u(billboard_program, "u_right");
+        bb_up = u(billboard_program, "u_up");
+        bb_texture = u(billboard_program, "u_texture");
+        bb_textured = u(billboard_program, "u_textured");
+        line_view_proj = u(line_program, "u_view_proj");
+        ui_screen = u(ui_program, "u_screen");
+        ui_texture = u(ui_program, "u_texture");
+        fade_color = u(fade_program, "u_color");
+        return true;
+    }
+
+    bool build_buffers(std::string* error) {
+        glGenBuffers(kInstanceRing, instance_ring.data());
+        instance_vbo = instance_ring[0];
+
+        // Shadow map: a depth texture compared in the sampler (hardware PCF).
+        int size = std::clamp(def.shadow_map_size, 256, 8192);
+        def.shadow_map_size = size;
+        glGenTextures(1, &shadow_texture);
+        glBindTexture(GL_TEXTURE_2D, shadow_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadow_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture,
+                               0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            *error = "renderer: the shadow map framebuffer is incomplete";
+            return false;
+        }
+
+        // Billboards: a unit square drawn once per particle.
+        const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+        glGenVertexArrays(1, &billboard_vao);
+        glBindVertexArray(billboard_vao);
+        glGenBuffers(1, &billboard_quad);
+        glBindBuffer(GL_ARRAY_BUFFER, billboard_quad);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glGenBuffers(1, &billboard_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, billboard_vbo);
+        for (GLuint i = 1; i <= 2; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
+
+        glGenVertexArrays(1, &line_vao);
+        glBindVertexArray(line_vao);
+        glGenBuffers(1, &line_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, line_vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+
+        glGenVertexArrays(1, &ui_vao);
+        glBindVertexArray(ui_vao);
+        glGenBuffers(1, &ui_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+        const auto stride = static_cast<GLsizei>(sizeof(UiDrawList::Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiDrawList::Vertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiDrawList::Vertex, color)));
+
+        glGenVertexArrays(1, &empty_vao);
+        glBindVertexArray(0);
+        return true;
+    }
+
+    const GpuTexture* texture(TextureId id) const {
+        auto it = textures.find(id.value);
+        return it == textures.end() ? nullptr : &it->second;
+    }
+
+    GLuint texture_or_white(TextureId id) const {
+        const GpuTexture* t = texture(id);
+        return t ? t->id : textures.at(white.value).id;
+    }
+
+    GLuint font_atlas(const Font& font) {
+        auto it = font_atlases.find(font.id());
+        if (it != font_atlases.end()) return it->second;
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlas_width(), font.atlas_height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font.atlas_pixels());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        // Sampled as white with the coverage in alpha, so text shares the UI program.
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        font_atlases[font.id()] = t;
+        return t;
+    }
+
+    void count(int calls, int instances, std::int64_t triangles) {
+        stats.draw_calls += calls;
+        stats.instances += instances;
+        stats.triangles += triangles;
+    }
+
+    // Appends the instance data of `list` (sorted) and makes its batches.
+    void make_batches(std::vector<Entry>& list, const SceneFrame& frame, std::vector<Batch>* out) {
+        std::sort(list.begin(), list.end(), draw_order);
+        out->clear();
+        std::size_t base = instance_data.size() / kInstanceFloats;
+        instance_data.resize(instance_data.size() + list.size() * kInstanceFloats);
+        float* dst = instance_data.data() + base * kInstanceFloats;
+        const GLuint white_id = textures.at(white.value).id;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const Entry& e = list[k];
+            const DrawItem& it = frame.items[e.index];
+            std::copy(&it.model.m[0][0], &it.model.m[0][0] + 16, dst);
+            dst[16] = it.color.r;
+            dst[17] = it.color.g;
+            dst[18] = it.color.b;
+            dst[19] = it.color.a;
+            dst[20] = it.texture_offset.x;
+            dst[21] = it.texture_offset.y;
+            dst[22] = it.texture_scale.x;
+            dst[23] = it.texture_scale.y;
+            dst += kInstanceFloats;
+            const Entry* prev = k ? &list[k - 1] : nullptr;
+            if (prev && prev->mesh == e.mesh && prev->texture_id == e.texture_id &&
+                prev->lit == e.lit && prev->transparent == e.transparent) {
+                ++out->back().count;
+            } else {
+                GLuint t = e.texture_id ? textures.at(e.texture_id).id : white_id;
+                out->push_back(
+                    {e.mesh, t, e.lit, e.transparent, static_cast<std::uint32_t>(base + k), 1});
+            }
+        }
+    }
+
+    // Culls, picks levels of detail, sorts the items into batches for the view and for the
+    // shadow map, and uploads their instance data.
+    void build_batches(const SceneFrame& frame, const Mat4& view_proj, float viewport_height,
+                       const Mat4* light_view, float light_radius) {
+        entries.clear();
+        shadow_entries.clear();
+        instance_data.clear();
+        const CameraView& cam = frame.camera;
+        const Vec3 eye = cam.position;
+        const Vec3 forward = cam.rotation * Vec3::forward();
+        const auto planes = frustum_planes(view_proj);
+        // Pixels per metre at unit distance (perspective) or everywhere (orthographic).
+        const float pixel_scale =
+            viewport_height * 0.5f /
+            (cam.orthographic ? cam.ortho_half_height : std::tan(cam.fov_y * kDegToRad * 0.5f));
+        std::uint32_t last_id = 0;
+        const GpuMesh* last_mesh = nullptr;
+        for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
+            const DrawItem& it = frame.items[i];
+            if (it.mesh.value != last_id) {
+                auto found = meshes.find(it.mesh.value);
+                last_mesh = found == meshes.end() ? nullptr : &found->second;
+                last_id = it.mesh.value;
+            }
+            if (!last_mesh) continue;
+            const Vec3 centre = it.model.transform_point(last_mesh->centre);
+            const float radius = last_mesh->radius * max_scale(it.model);
+            const float depth = dot(centre - eye, forward);
+            const GpuMesh* mesh = last_mesh;
+            const float pixels =
+                radius * pixel_scale / (cam.orthographic ? 1.0f : std::max(depth, 1e-3f));
+            for (std::size_t d = 0; d < mesh->coarser.size(); ++d)
+                if (last_mesh->coarser[d] && pixels < kDetailPixels[d])
+                    mesh = last_mesh->coarser[d];
+            const GpuTexture* tex = texture(it.texture);
+            bool transparent = it.color.a < 0.999f || (tex && tex->transparent);
+            Entry e{mesh, tex ? it.texture.value : 0, it.lit, transparent, depth, i};
+            if (!sphere_outside(planes, centre, radius)) entries.push_back(e);
+            if (light_view && it.cast_shadows) {
+                Vec3 lc = light_view->transform_point(centre);
+                if (std::abs(lc.x) <= light_radius + radius &&
+                    std::abs(lc.y) <= light_radius + radius) {
+                    e.transparent = false;  // shadows are opaque whatever the tint
+                    shadow_entries.push_back(e);
+                }
+            }
+        }
+        make_batches(entries, frame, &batches);
+        make_batches(shadow_entries, frame, &shadow_batches);
+        ring_slot = (ring_slot + 1) % kInstanceRing;
+        instance_vbo = instance_ring[static_cast<std::size_t>(ring_slot)];
+        std::size_t bytes = instance_data.size() * sizeof(float);
+        std::size_t& capacity = instance_capacity[static_cast<std::size_t>(ring_slot)];
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        if (bytes)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                            instance_data.data());
+    }
+
+    void draw_batch(const Batch& b) {
+        glBindVertexArray(b.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        set_instance_pointers(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        count(1, static_cast<int>(b.count),
+              static_cast<std::int64_t>(b.mesh->index_count / 3) * b.count);
+    }
+
+    // Fits the shadow map's orthographic box around the part of the view that gets shadows.
+    Mat4 light_matrix(const SceneFrame& f, float aspect, float* texel_world, Mat4* view,
+                      float* box_radius) const {
+        const CameraView& c = f.camera;
+        float near_d = c.near_plane;
+        float far_d = std::max(near_d + 0.01f, std::min(c.far_plane, f.light.shadow_distance));
+        Vec3 fwd = c.rotation * Vec3::forward(), right = c.rotation * Vec3::right(),
+             up = c.rotation * Vec3::up();
+        Vec3 corners[8];
+        int n = 0;
+        for (float d : {near_d, far_d}) {
+            float hh =
+                c.orthographic ? c.ortho_half_height : d * std::tan(c.fov_y * kDegToRad * 0.5f);
+            float hw = hh * aspect;
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f})
+                    corners[n++] = c.position + fwd * d + right * (sx * hw) + up * (sy * hh);
+        }
+        Vec3 centre{};
+        for (Vec3 p : corners)
+            centre += p;
+        centre = centre / 8.0f;
+        float radius = 0;
+        for (Vec3 p : corners)
+            radius = std::max(radius, distance(p, centre));
+        radius = std::ceil(radius * 4.0f) / 4.0f;  // steadier texel size as the camera turns
+
+        Vec3 dir = normalize(f.light.direction);
+        if (dir == Vec3{}) dir = Vec3{0, -1, 0};
+        Quat q = Quat::look_rotation(dir, std::abs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+        Quat inv = q.inverse();
+        // Snap the box to whole texels so that shadow edges do not crawl as the camera moves.
+        float texel = 2.0f * radius / static_cast<float>(def.shadow_map_size);
+        Vec3 lc = inv * centre;
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        const float behind = 150.0f;  // room for casters between the box and the light
+        *texel_world = texel;
+        *view = Mat4::translation(-lc) * Mat4::rotation(inv);
+        *box_radius = radius;
+        return Mat4::orthographic(-radius, radius, -radius, radius, -radius - behind, radius) *
+               *view;
+    }
+
+    void shadow_pass(const Mat4& light_vp) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glViewport(0, 0, def.shadow_map_size, def.shadow_map_size);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glUseProgram(depth_program);
+        glUniformMatrix4fv(depth_light_vp, 1, GL_FALSE, &light_vp.m[0][0]);
+        for (const Batch& b : shadow_batches) {
+            set_cull(b.mesh->double_sided);
+            draw_batch(b);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void set_cull(bool double_sided) {
+        if (double_sided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+    }
+
+    void draw_lines(const SceneFrame& f, const Mat4& view_proj) {
+        if (f.lines.empty()) return;
+        scratch.clear();
+        for (const DebugLine& l : f.lines)
+            for (Vec3 p : {l.from, l.to})
+                scratch.insert(scratch.end(),
+                               {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+        glBindVertexArray(line_vao);
+        upload(GL_ARRAY_BUFFER, line_vbo, &line_capacity, scratch.data(),
+               scratch.size() * sizeof(float));
+        glUseProgram(line_program);
+        glUniformMatrix4fv(line_view_proj, 1, GL_FALSE, &view_proj.m[0][0]);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(f.lines.size() * 2));
+        count(1, 0, 0);
+    }
+
+    void draw_billboards(const SceneFrame& f, const Mat4& view_proj) {
+        if (f.billboards.empty()) return;
+        const CameraView& c = f.camera;
+        Vec3 fwd = c.rotation * Vec3::forward();
+        order.resize(f.billboards.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return dot(f.billboards[a].position - c.position, fwd) >
+                   dot(f.billboards[b].position - c.position, fwd);
+        });
+        scratch.clear();
+        for (std::uint32_t i : order) {
+            const Billboard& b = f.billboards[i];
+            scratch.insert(scratch.end(), {b.position.x, b.position.y, b.position.z, b.size,
+                                           b.color.r, b.color.g, b.color.b, b.color.a});
+        }
+        glBindVertexArray(billboard_vao);
+        upload(GL_ARRAY_BUFFER, billboard_vbo, &billboard_capacity, scratch.data(),
+               scratch.size() * sizeof(float));
+        glUseProgram(billboard_program);
+        glUniformMatrix4fv(bb_view_proj, 1, GL_FALSE, &view_proj.m[0][0]);
+        Vec3 r = c.rotation * Vec3::right(), u = c.rotation * Vec3::up();
+        glUniform3f(bb_right, r.x, r.y, r.z);
+        glUniform3f(bb_up, u.x, u.y, u.z);
+        glUniform1i(bb_texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_CULL_FACE);
+        // Consecutive billboards (in back-to-front order) with one texture share a call.
+        std::size_t start = 0;
+        while (start < order.size()) {
+            TextureId tex = f.billboards[order[start]].texture;
+            std::size_t end = start + 1;
+            while (end < order.size() && f.billboards[order[end]].texture == tex)
+                ++end;
+            const GpuTexture* t = texture(tex);
+            glUniform1i(bb_textured, t ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, t ? t->id : textures.at(white.value).id);
+            const std::uintptr_t base = start * 8 * sizeof(float);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<const void*>(base));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<const void*>(base + 4 * sizeof(float)));
+            glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(end - start));
+            count(1, static_cast<int>(end - start), static_cast<std::int64_t>(end - start) * 2);
+            start = end;
+        }
+    }
+
+    void draw_scene(const SceneFrame& f) {
+        // Viewport in GL's bottom-left pixel coordinates.
+        const Rect& v = f.camera.viewport;
+        const float fw = static_cast<float>(frame_size.width),
+                    fh = static_cast<float>(frame_size.height);
+        GLint vx = static_cast<GLint>(std::lround(v.x * fw));
+        GLint vw = static_cast<GLint>(std::lround((v.x + v.width) * fw)) - vx;
+        GLint top = static_cast<GLint>(std::lround(v.y * fh));
+        GLint vh = static_cast<GLint>(std::lround((v.y + v.height) * fh)) - top;
+        GLint vy = frame_size.height - top - vh;
+        if (vw <= 0 || vh <= 0) return;
+        const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+        const GLuint white_gl = textures.at(white.value).id;
+        const Mat4 view_proj = f.camera.projection_matrix(aspect) * f.camera.view_matrix();
+
+        bool shadows = f.has_light && f.light.shadows && f.light.intensity > 0.0f;
+        Mat4 light_vp, light_view;
+        float texel = 0.0f, light_radius = 0.0f;
+        if (shadows) light_vp = light_matrix(f, aspect, &texel, &light_view, &light_radius);
+        build_batches(f, view_proj, static_cast<float>(vh), shadows ? &light_view : nullptr,
+                      light_radius);
+        shadows = shadows && !shadow_batches.empty();
+        if (shadows) shadow_pass(light_vp);
+
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (f.camera.clear == ClearMode::ColorAndDepth) {
+            const Color& c = f.camera.clear_color;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (f.camera.clear == ClearMode::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow_texture);
+        glActiveTexture(GL_TEXTURE0);
+
+        const Vec3 dir = normalize(f.light.direction);
+        const float k = f.has_light ? f.light.intensity : 0.0f;
+        int current = -1;
+        // Switches to the shader variant of a batch, setting its uniforms for this view.
+        auto use = [&](const Batch& b) {
+            int flags = (b.lit ? kLit : 0) | (b.texture != white_gl ? kTextured : 0) |
+                        (b.lit && shadows ? kShadowed : 0);
+            if (flags == current) return;
+            current = flags;
+            const LitProgram& p = lit_programs[static_cast<std::size_t>(flags)];
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, &view_proj.m[0][0]);
+            glUniformMatrix4fv(p.light_view_proj, 1, GL_FALSE, &light_vp.m[0][0]);
+            glUniform1f(p.normal_offset, texel * 1.5f);
+            glUniform1i(p.texture, 0);
+            glUniform1i(p.shadow_map, 1);
+            glUniform3f(p.light_dir, dir.x, dir.y, dir.z);
+            glUniform3f(p.light_color, f.light.color.r * k, f.light.color.g * k,
+                        f.light.color.b * k);
+            glUniform3f(p.sky, f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
+            glUniform3f(p.ground, f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
+            glUniform1f(p.shadow_strength, clamp01(f.light.shadow_strength));
+            glUniform1f(p.shadow_texel, 1.0f / static_cast<float>(def.shadow_map_size));
+        };
+        auto draw_lit = [&](bool transparent) {
+            for (const Batch& b : batches) {
+                if (b.transparent != transparent) continue;
+                use(b);
+                set_cull(b.mesh->double_sided);
+                glBindTexture(GL_TEXTURE_2D, b.texture);
+                draw_batch(b);
+            }
+        };
+        draw_lit(false);
+        draw_lines(f, view_proj);
+        current = -1;
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        draw_lit(true);
+        draw_billboards(f, view_proj);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+    }
+
+    void overlay_state() {
+        glViewport(0, 0, frame_size.width, frame_size.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    void draw_ui(const UiDrawList& list) {
+        if (list.vertices().empty()) return;
+        overlay_state();
+        glBindVertexArray(ui_vao);
+        upload(GL_ARRAY_BUFFER, ui_vbo, &ui_capacity, list.vertices().data(),
+               list.vertices().size() * sizeof(UiDrawList::Vertex));
+        glUseProgram(ui_program);
+        glUniform2f(ui_screen, static_cast<float>(frame_size.width),
+                    static_cast<float>(frame_size.height));
+        glUniform1i(ui_texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        for (const UiDrawList::Batch& b : list.batches()) {
+            if (!b.count) continue;
+            glBindTexture(GL_TEXTURE_2D,
+                          b.font ? font_atlas(*b.font) : texture_or_white(b.texture));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            count(1, 0, b.count / 3);
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+    }
+
+    void draw_fade(Color c, float opacity) {
+        float a = clamp01(opacity);
+        if (a <= 0.0f) return;
+        overlay_state();
+        glUseProgram(fade_program);
+        glUniform4f(fade_color, c.r, c.g, c.b, a);
+        glBindVertexArray(empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        count(1, 0, 1);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+    }
+
+    TextureId add_texture(const Image& image, const TextureOptions& o) {
+        GpuTexture t;
+        t.width = image.width;
+        t.height = image.height;
+        t.transparent = image.has_transparency();
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.pixels.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (o.smooth) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        std::uint32_t id = next_texture++;
+        textures[id] = t;
+        return TextureId{id};
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() {
+    if (impl_) impl_->window.make_current();
+}
+
+std::unique_ptr<Renderer> Renderer::create(Window& window, std::string* error,
+                                           const RendererDef& def) {
+    std::string why;
+    window.make_current();
+    if (epoxy_gl_version() < 33) {
+        why = "renderer: OpenGL 3.3 is needed, the context offers " +
+              std::to_string(epoxy_gl_version() / 10) + "." +
+              std::to_string(epoxy_gl_version() % 10);
+        if (error) *error = why;
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>(window);
+    impl->def = def;
+    if (!impl->build_programs(&why) || !impl->build_buffers(&why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    Image white;
+    white.width = white.height = 1;
+    white.pixels = {255, 255, 255, 255};
+    impl->white = impl->add_texture(white, {true, false});
+    std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
+    Impl& im = *r->impl_;
+    for (int s = 0; s < 5; ++s) {
+        auto shape = static_cast<Primitive>(s);
+        std::string ignored;
+        MeshId id = r->create_mesh(make_primitive(shape), &ignored);
+        im.primitives[static_cast<std::size_t>(s)] = id;
+        im.builtin.push_back(id.value);
+        if (shape == Primitive::Cube || shape == Primitive::Plane) continue;
+        for (int d = 1; d < kPrimitiveDetails; ++d) {
+            MeshId coarse = r->create_mesh(make_primitive(shape, d), &ignored);
+            im.builtin.push_back(coarse.value);
+            im.meshes[id.value].coarser[static_cast<std::size_t>(d - 1)] = &im.meshes[coarse.value];
+        }
+    }
+    glEnable(GL_DEPTH_TEST);
+    glFrontFace(GL_CW);
+    return r;
+}
+
+MeshId Renderer::create_mesh(const MeshData& mesh, std::string* error) {
+    std::string why = mesh.validate();
+    if (!why.empty()) {
+        if (error) *error = "renderer: " + why;
+        return MeshId{};
+    }
+    MeshData computed;
+    const MeshData* src = &mesh;
+    if (mesh.normals.empty()) {
+        computed = mesh;
+        computed.compute_normals();
+        src = &computed;
+    }
+    std::vector<float> v;
+    v.reserve(src->positions.size() * 8);
+    for (std::size_t i = 0; i < src->positions.size(); ++i) {
+        Vec3 p = src->positions[i], n = src->normals[i];
+        Vec2 uv = src->uvs.empty() ? Vec2{} : src->uvs[i];
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    GpuMesh m;
+    m.index_count = static_cast<GLsizei>(src->indices.size());
+    Vec3 lo, hi;
+    src->bounds(&lo, &hi);
+    m.centre = (lo + hi) * 0.5f;
+    for (Vec3 p : src->positions)
+        m.radius = std::max(m.radius, distance(p, m.centre));
+    m.double_sided = src->double_sided;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(src->indices.size() * sizeof(std::uint32_t)),
+                 src->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->instance_vbo);
+    for (GLuint i = 3; i <= 8; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    set_instance_pointers(0);
+    glBindVertexArray(0);
+    std::uint32_t id = impl_->next_mesh++;
+    m.id = id;
+    impl_->meshes[id] = m;
+    return MeshId{id};
+}
+
+MeshId Renderer::primitive(Primitive shape) const {
+    return impl_->primitives[static_cast<std::size_t>(shape)];
+}
+
+void Renderer::destroy_mesh(MeshId mesh) {
+    auto it = impl_->meshes.find(mesh.value);
+    if (it == impl_->meshes.end()) return;
+    const auto& builtin = impl_->builtin;
+    if (std::find(builtin.begin(), builtin.end(), mesh.value) != builtin.end())
+        return;  // the shared shapes live as long as the renderer
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    impl_->meshes.erase(it);
+}
+
+TextureId Renderer::load_texture(const std::string& path, std::string* error,
+                                 const TextureOptions& options) {
+    Image image;
+    if (!load_image(path, &image, error)) return impl_->white;
+    return impl_->add_texture(image, options);
+}
+
+TextureId Renderer::create_texture(const Image& image, const TextureOptions& options) {
+    if (image.empty() ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        return impl_->white;
+    return impl_->add_texture(image, options);
+}
+
+void Renderer::destroy_texture(TextureId texture) {
+    if (texture == impl_->white) return;
+    auto it = impl_->textures.find(texture.value);
+    if (it == impl_->textures.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    impl_->textures.erase(it);
+}
+
+TextureId Renderer::white_texture() const {
+    return impl_->white;
+}
+
+PixelSize Renderer::texture_size(TextureId texture) const {
+    const GpuTexture* t = impl_->texture(texture);
+    return t ? PixelSize{t->width, t->height} : PixelSize{};
+}
+
+void Renderer::release_font(const Font& font) {
+    auto it = impl_->font_atlases.find(font.id());
+    if (it == impl_->font_atlases.end()) return;
+    glDeleteTextures(1, &it->second);
+    impl_->font_atlases.erase(it);
+}
+
+void Renderer::begin_frame(Color clear) {
+    impl_->stats = {};
+    impl_->frame_size = impl_->window.drawable_size();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, impl_->frame_size.width, impl_->frame_size.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::draw_scene(const SceneFrame& frame) {
+    impl_->draw_scene(frame);
+}
+void Renderer::draw_ui(const UiDrawList& list) {
+    impl_->draw_ui(list);
+}
+void Renderer::draw_fade(Color color, float opacity) {
+    impl_->draw_fade(color, opacity);
+}
+
+bool Renderer::read_pixels(Image* out) const {
+    PixelSize s = impl_->window.drawable_size();
+    if (s.width <= 0 || s.height <= 0) return false;
+    out->width = s.width;
+    out->height = s.height;
+    out->pixels.resize(static_cast<std::size_t>(s.width) * s.height * 4);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out->pixels.data());
+    // GL's rows run bottom to top; images run top to bottom.
+    const std::size_t row = static_cast<std::size_t>(s.width) * 4;
+    for (int y = 0; y < s.height / 2; ++y)
+        std::swap_ranges(
+            out->pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+            out->pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+            out->pixels.begin() + static_cast<std::ptrdiff_t>((s.height - 1 - y) * row));
+    for (std::size_t i = 3; i < out->pixels.size(); i += 4)
+        out->pixels[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::save_screenshot(const std::string& path, std::string* error) const {
+    Image image;
+    if (!read_pixels(&image)) {
+        if (error) *error = "screenshot " + path + ": cannot read the frame back";
+        return false;
+    }
+    std::string why;
+    if (!write_png(path, image, &why)) {
+        if (error) *error = "screenshot " + why;
+        return false;
+    }
+    return true;
+}
+
+void Renderer::finish() const {
+    glFinish();
+}
+
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+
+std::string Renderer::device_info() const {
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_VENDOR) + " / " + str(GL_RENDERER) + " / " + str(GL_VERSION);
+}
+
+}  // namespace bw

@@ -1,0 +1,355 @@
+#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/platform/render/gl_fixture.h"
+
+namespace bw::test {
+namespace {
+
+const Color kClear{0.2f, 0.4f, 0.6f, 1.0f};
+const Rgb kClearRgb{51, 102, 153};
+
+// A camera at the origin looking along +Z, clearing to kClear.
+SceneFrame scene() {
+    SceneFrame f;
+    f.camera.clear_color = kClear;
+    f.camera.fov_y = 60;
+    f.camera.near_plane = 0.1f;
+    f.camera.far_plane = 100;
+    f.light.direction = {0, 0, 1};  // from behind the camera onto the faces it sees
+    f.light.shadows = false;
+    f.ambient.sky = f.ambient.ground = Color{0.1f, 0.1f, 0.1f, 1};
+    return f;
+}
+
+DrawItem item(MeshId mesh, Vec3 pos, Color color, Vec3 size = Vec3::one()) {
+    DrawItem it;
+    it.mesh = mesh;
+    it.model = Mat4::trs(pos, Quat::identity(), size);
+    it.color = color;
+    return it;
+}
+
+void draw(Renderer& r, const SceneFrame& f) {
+    r.begin_frame();
+    r.draw_scene(f);
+}
+
+using RendererTest = GlTest;
+
+TEST_F(RendererTest, LitRedCubeInFrontOfTheCameraShowsRedOnTheClearColour) {
+    SceneFrame f = scene();
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 0, 3}, {1, 0, 0, 1}));
+    draw(renderer(), f);
+    Image im = grab();
+    ASSERT_EQ(im.width, kWidth);
+    ASSERT_EQ(im.height, kHeight);
+    Rgb centre = rgb(im, kWidth / 2, kHeight / 2);
+    // Ambient 0.1 plus a head-on light of 1: full red, no green or blue.
+    EXPECT_TRUE(near_rgb(centre, {255, 0, 0}));
+    EXPECT_TRUE(near_rgb(rgb(im, 2, 2), kClearRgb, 1));
+    EXPECT_TRUE(near_rgb(rgb(im, kWidth - 3, kHeight - 3), kClearRgb, 1));
+}
+
+TEST_F(RendererTest, FacesTurnedFromTheLightGetOnlyAmbient) {
+    SceneFrame f = scene();
+    f.light.direction = {0, 0, -1};  // towards the camera: the visible face is in the dark
+    f.ambient.sky = f.ambient.ground = Color{0.5f, 0.5f, 0.5f, 1};
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 0, 3}, {1, 0, 0, 1}));
+    draw(renderer(), f);
+    EXPECT_TRUE(near_rgb(rgb(grab(), kWidth / 2, kHeight / 2), {128, 0, 0}));
+}
+
+TEST_F(RendererTest, EveryPrimitiveIsVisibleFromTheFrontAndCulledFromNowhere) {
+    for (Primitive p :
+         {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule}) {
+        SceneFrame f = scene();
+        f.items.push_back(item(renderer().primitive(p), {0, 0, 4}, {0, 1, 0, 1}));
+        draw(renderer(), f);
+        Rgb c = rgb(grab(), kWidth / 2, kHeight / 2);
+        EXPECT_GT(c.g, 200) << primitive_name(p);
+        EXPECT_LT(c.r, 5) << primitive_name(p);
+    }
+    // The plane faces +Y: seen from above it shows, seen from below it is culled.
+    for (float height : {3.0f, -3.0f}) {
+        SceneFrame f = scene();
+        f.camera.position = {0, height, 0};
+        f.camera.rotation = Quat::look_rotation({0, -height, 0.001f});
+        f.light.direction = {0, -1, 0};
+        f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {0, 1, 0, 1}));
+        draw(renderer(), f);
+        Rgb c = rgb(grab(), kWidth / 2, kHeight / 2);
+        if (height > 0)
+            EXPECT_GT(c.g, 200);
+        else
+            EXPECT_TRUE(near_rgb(c, kClearRgb, 1));
+    }
+}
+
+TEST_F(RendererTest, ItemsOfOneMeshAndTextureAreOneInstancedCall) {
+    SceneFrame f = scene();
+    MeshId cube = renderer().primitive(Primitive::Cube);
+    MeshId sphere = renderer().primitive(Primitive::Sphere);
+    for (int i = 0; i < 100; ++i) {
+        f.items.push_back(item(cube, {static_cast<float>(i % 10) - 5, 0, 20}, {1, 0, 0, 1}));
+        f.items.push_back(item(sphere, {static_cast<float>(i % 10) - 5, 2, 20}, {0, 1, 0, 1}));
+    }
+    draw(renderer(), f);
+    EXPECT_EQ(renderer().stats().draw_calls, 2);
+    EXPECT_EQ(renderer().stats().instances, 200);
+
+    // With shadows each batch is drawn once more into the shadow map.
+    f.light.shadows = true;
+    draw(renderer(), f);
+    EXPECT_EQ(renderer().stats().draw_calls, 4);
+}
+
+TEST_F(RendererTest, ItemsOutsideTheViewAreNotDrawn) {
+    SceneFrame f = scene();
+    MeshId cube = renderer().primitive(Primitive::Cube);
+    f.items.push_back(item(cube, {0, 0, -5}, {1, 0, 0, 1}));   // behind the camera
+    f.items.push_back(item(cube, {50, 0, 5}, {1, 0, 0, 1}));   // far to the right
+    f.items.push_back(item(cube, {0, 0, 500}, {1, 0, 0, 1}));  // past the far plane
+    f.items.push_back(item(cube, {0, 0, 5}, {1, 0, 0, 1}));
+    // A big item whose centre is out of view but whose side reaches into it.
+    f.items.push_back(item(cube, {0, 0, -3}, {0, 1, 0, 1}, {20, 20, 10}));
+    draw(renderer(), f);
+    EXPECT_EQ(renderer().stats().instances, 2);
+}
+
+TEST_F(RendererTest, DistantRoundShapesDrawWithFewerTriangles) {
+    std::int64_t triangles[2] = {};
+    const float depths[2] = {2.0f, 60.0f};
+    for (int i = 0; i < 2; ++i) {
+        SceneFrame f = scene();
+        f.items.push_back(
+            item(renderer().primitive(Primitive::Sphere), {0, 0, depths[i]}, {1, 1, 1, 1}));
+        draw(renderer(), f);
+        triangles[i] = renderer().stats().triangles;
+    }
+    EXPECT_EQ(triangles[0],
+              static_cast<std::int64_t>(make_primitive(Primitive::Sphere).indices.size() / 3));
+    EXPECT_LT(triangles[1] * 4, triangles[0]);
+}
+
+TEST_F(RendererTest, CasterOutsideTheViewStillShadowsWhatIsInIt) {
+    SceneFrame f = scene();
+    f.camera.position = {0, 3, 0};
+    f.camera.rotation = Quat::look_rotation({0, -1, 0}, {0, 0, 1});
+    f.light.direction = {0, -1, 0};
+    f.light.shadows = true;
+    f.light.shadow_strength = 1.0f;
+    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    draw(renderer(), f);
+    EXPECT_TRUE(near_rgb(rgb(grab(), kWidth / 2, kHeight / 2), {255, 255, 255}, 4));
+    f.items.push_back(
+        item(renderer().primitive(Primitive::Cube), {0, 8, 0}, {1, 1, 1, 1}, {4, 1, 4}));
+    draw(renderer(), f);
+    EXPECT_TRUE(near_rgb(rgb(grab(), kWidth / 2, kHeight / 2), {26, 26, 26}, 4));
+}
+
+TEST_F(RendererTest, BlendedItemMixesWithWhatIsBehindIt) {
+    SceneFrame f = scene();
+    DrawItem it = item(renderer().primitive(Primitive::Cube), {0, 0, 3}, {1, 0, 0, 0.5f});
+    it.lit = false;
+    f.items.push_back(it);
+    draw(renderer(), f);
+    // Half red over the clear colour.
+    EXPECT_TRUE(near_rgb(rgb(grab(), kWidth / 2, kHeight / 2), {153, 51, 77}, 2));
+}
+
+TEST_F(RendererTest, SurfaceUnderACubeLitFromAboveIsInShadow) {
+    SceneFrame f = scene();
+    f.camera.position = {0, 6, -6};
+    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -6, 6}));
+    f.light.direction = {0, -1, 0};
+    f.light.shadows = true;
+    f.light.shadow_strength = 1.0f;
+    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
+    draw(renderer(), f);
+    Image im = grab();
+    // Project the plane points straight under the cube and beside it.
+    const Mat4 vp =
+        f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) * f.camera.view_matrix();
+    auto pixel = [&](Vec3 p) {
+        Vec4 c = vp.transform({p.x, p.y, p.z, 1});
+        int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth);
+        int y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight);
+        return rgb(im, x, y);
+    };
+    // The cube hides the ground at its own foot from this camera, so look just behind it.
+    Rgb shadowed = pixel({0, 0, 0.4f});
+    Rgb open = pixel({3, 0, 0.4f});
+    EXPECT_TRUE(near_rgb(shadowed, {26, 26, 26}, 4));
+    EXPECT_TRUE(near_rgb(open, {255, 255, 255}, 4));
+}
+
+TEST_F(RendererTest, TextureOffsetShiftsTheImageAcrossTheMesh) {
+    // Left half red, right half green.
+    Image tex;
+    tex.width = 2;
+    tex.height = 1;
+    tex.pixels = {255, 0, 0, 255, 0, 255, 0, 255};
+    TextureId t = renderer().create_texture(tex, {true, false});
+    for (float offset : {0.0f, 0.5f}) {
+        SceneFrame f = scene();
+        f.camera.position = {0, 5, 0};
+        f.camera.rotation = Quat::look_rotation({0, -1, 0}, {0, 0, 1});
+        DrawItem it = item(renderer().primitive(Primitive::Plane), {}, Color::white());
+        it.texture = t;
+        it.lit = false;
+        it.texture_offset = {offset, 0};
+        f.items.push_back(it);
+        draw(renderer(), f);
+        Image im = grab();
+        Rgb left = rgb(im, kWidth / 4, kHeight / 2), right = rgb(im, 3 * kWidth / 4, kHeight / 2);
+        if (offset == 0.0f) {
+            EXPECT_TRUE(near_rgb(left, {255, 0, 0}, 1));
+            EXPECT_TRUE(near_rgb(right, {0, 255, 0}, 1));
+        } else {
+            EXPECT_TRUE(near_rgb(left, {0, 255, 0}, 1));
+            EXPECT_TRUE(near_rgb(right, {255, 0, 0}, 1));
+        }
+    }
+    renderer().destroy_texture(t);
+}
+
+TEST_F(RendererTest, DestroyedMeshDrawsNothing) {
+    std::string error;
+    MeshId m = renderer().create_mesh(make_primitive(Primitive::Cube), &error);
+    ASSERT_TRUE(m) << error;
+    renderer().destroy_mesh(m);
+    SceneFrame f = scene();
+    f.items.push_back(item(m, {0, 0, 3}, {1, 0, 0, 1}));
+    draw(renderer(), f);
+    EXPECT_TRUE(near_rgb(rgb(grab(), kWidth / 2, kHeight / 2), kClearRgb, 1));
+    EXPECT_EQ(renderer().stats().draw_calls, 0);
+}
+
+TEST_F(RendererTest, RunTimeMeshWithoutNormalsIsLitFromItsComputedNormals) {
+    MeshData tri;
+    tri.positions = {{-1, -1, 0}, {0, 1, 0}, {1, -1, 0}};  // faces -Z, towards the camera
+    tri.indices = {0, 1, 2};
+    std::string error;
+    MeshId m = renderer().create_mesh(tri, &error);
+    ASSERT_TRUE(m) << error;
+    SceneFrame f = scene();
+    f.items.push_back(item(m, {0, 0, 3}, {0, 0, 1, 1}));
+    draw(renderer(), f);
+    EXPECT_TRUE(near_rgb(rgb(grab(), kWidth / 2, kHeight / 2), {0, 0, 255}));
+    renderer().destroy_mesh(m);
+
+    MeshData bad = tri;
+    bad.indices = {0, 1, 7};
+    EXPECT_FALSE(renderer().create_mesh(bad, &error));
+    EXPECT_NE(error.find("index"), std::string::npos) << error;
+}
+
+TEST_F(RendererTest, ViewportLimitsTheCameraToItsPartOfTheScreen) {
+    SceneFrame f = scene();
+    f.camera.viewport = {0.5f, 0, 0.5f, 1};  // right half
+    renderer().begin_frame(Color::black());
+    renderer().draw_scene(f);
+    Image im = grab();
+    EXPECT_TRUE(near_rgb(rgb(im, kWidth / 4, kHeight / 2), {0, 0, 0}, 1));
+    EXPECT_TRUE(near_rgb(rgb(im, 3 * kWidth / 4, kHeight / 2), kClearRgb, 1));
+}
+
+TEST_F(RendererTest, BillboardsAndDebugLinesShowWhereTheyAre) {
+    SceneFrame f = scene();
+    Billboard b;
+    b.position = {0, 0, 5};
+    b.size = 1.0f;
+    b.color = {1, 1, 0, 1};
+    f.billboards.push_back(b);
+    f.lines.push_back({{-10, -1, 5}, {10, -1, 5}, {0, 1, 1, 1}});
+    draw(renderer(), f);
+    Image im = grab();
+    EXPECT_TRUE(near_rgb(rgb(im, kWidth / 2, kHeight / 2), {255, 255, 0}, 2));
+    // The soft dot fades out before its square's corner.
+    const float px_per_m = kHeight / (2 * 5 * std::tan(30 * kDegToRad));
+    int corner = static_cast<int>(0.45f * px_per_m);
+    EXPECT_TRUE(near_rgb(rgb(im, kWidth / 2 + corner, kHeight / 2 - corner), kClearRgb, 1));
+    // The line at y = -1 crosses the screen below the centre.
+    int line_y = static_cast<int>(kHeight / 2 + px_per_m);
+    bool found = false;
+    for (int y = line_y - 2; y <= line_y + 2; ++y)
+        found = found || near_rgb(rgb(im, kWidth / 4, y), {0, 255, 255}, 2);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(RendererTest, FadeCoversTheFrameByItsOpacity) {
+    struct Case {
+        float opacity;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {0.0f, {255, 255, 255}}, {0.5f, {128, 128, 128}}, {1.0f, {0, 0, 0}}, {3.0f, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        renderer().begin_frame(Color::white());
+        renderer().draw_fade(Color::black(), c.opacity);
+        EXPECT_TRUE(near_rgb(rgb(grab(), 10, 10), c.want, 1)) << c.opacity;
+    }
+}
+
+TEST_F(RendererTest, BadTextureGivesItsErrorAndTheWhiteFallback) {
+    const std::string dir = ::testing::TempDir();
+    const std::string corrupt = dir + "/corrupt_texture.png";
+    std::ofstream(corrupt) << "\x89PNG but not really";
+    for (const std::string& path : {dir + "/no_such_texture.png", corrupt}) {
+        std::string error;
+        TextureId t = renderer().load_texture(path, &error);
+        EXPECT_EQ(t, renderer().white_texture());
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    EXPECT_EQ(renderer().texture_size(renderer().white_texture()), (PixelSize{1, 1}));
+}
+
+TEST_F(RendererTest, LoadedTextureKeepsItsSize) {
+    const std::string path = ::testing::TempDir() + "/tex_3x2.png";
+    Image im;
+    im.width = 3;
+    im.height = 2;
+    im.pixels.assign(3 * 2 * 4, 200);
+    std::string error;
+    ASSERT_TRUE(write_png(path, im, &error)) << error;
+    TextureId t = renderer().load_texture(path, &error);
+    EXPECT_NE(t, renderer().white_texture());
+    EXPECT_EQ(renderer().texture_size(t), (PixelSize{3, 2}));
+    renderer().destroy_texture(t);
+    EXPECT_EQ(renderer().texture_size(t), (PixelSize{}));
+}
+
+TEST_F(RendererTest, ScreenshotIsAPngOfTheDrawableWithTheFrame) {
+    SceneFrame f = scene();
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 0, 3}, {1, 0, 0, 1}));
+    draw(renderer(), f);
+    const std::string path = ::testing::TempDir() + "/render_shot.png";
+    std::filesystem::remove(path);
+    std::string error;
+    ASSERT_TRUE(renderer().save_screenshot(path, &error)) << error;
+
+    std::ifstream in(path, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    Image back;
+    ASSERT_TRUE(load_image(path, &back, &error)) << error;
+    EXPECT_EQ(back.width, window().drawable_size().width);
+    EXPECT_EQ(back.height, window().drawable_size().height);
+    // Rows are top first: the clear colour in the top-left corner, red in the middle.
+    EXPECT_TRUE(near_rgb(rgb(back, 1, 1), kClearRgb, 1));
+    EXPECT_TRUE(near_rgb(rgb(back, kWidth / 2, kHeight / 2), {255, 0, 0}));
+
+    EXPECT_FALSE(renderer().save_screenshot("/no/such/folder/shot.png", &error));
+    EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace bw::test
