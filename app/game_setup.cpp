@@ -3,12 +3,17 @@
 #include <filesystem>
 
 #include "gameplay/game_types.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 
 namespace bw {
 
-void register_all_types() { register_game_types(); }
+void register_all_types() {
+    register_audio_types();
+    register_game_types();
+}
 
 SetupResult make_game_engine(const GameSetup& setup) {
     SetupResult r;
@@ -38,6 +43,11 @@ SetupResult make_game_engine(const GameSetup& setup) {
     engine->add(std::move(prefs));
     Services& services = engine->add(std::make_unique<Services>(*engine));
     services.set_open_links(!setup.headless);
+    // Headless runs have no sound device; the window opens one and falls back to silence
+    // by itself when none is there.
+    engine->add(std::make_unique<Audio>(
+        *engine,
+        AudioSystemDef{.output = setup.headless ? AudioOutput::silent : AudioOutput::device}));
     r.engine = std::move(engine);
     return r;
 }
