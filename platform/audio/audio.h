@@ -19,7 +19,7 @@ class Audio : public Subsystem {
 public:
     /// Audio for `engine` on the output of `def` (reports go to the debug log as warnings
     /// unless `def.report` is set).
-    Audio(Engine& engine, AudioSystemDef def = {});
+    explicit Audio(Engine& engine, AudioSystemDef def = {});
 
     /// The engine's audio; a silent one is added when the engine has none.
     static Audio& of(Engine& engine);
