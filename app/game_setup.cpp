@@ -3,12 +3,14 @@
 #include <filesystem>
 
 #include "gameplay/game_types.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/follow/follow_types.h"
 #include "platform/physics/physics_components.h"
-#include "platform/tween/tween_types.h"
 #include "platform/physics/physics_system.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
+#include "platform/tween/tween_types.h"
 
 namespace bw {
 
@@ -16,6 +18,7 @@ void register_all_types() {
     register_physics_types();
     register_tween_types();
     register_follow_types();
+    register_audio_types();
     register_game_types();
 }
 
@@ -37,9 +40,8 @@ SetupResult make_game_engine(const GameSetup& setup) {
         return r;
     }
     // The save store first: everything else may read it while it starts.
-    std::unique_ptr<Prefs> prefs = setup.data_dir.empty()
-                                       ? std::make_unique<Prefs>()
-                                       : std::make_unique<Prefs>(setup.data_dir);
+    std::unique_ptr<Prefs> prefs = setup.data_dir.empty() ? std::make_unique<Prefs>()
+                                                          : std::make_unique<Prefs>(setup.data_dir);
     if (!setup.data_dir.empty() && !prefs->last_error().empty())
         r.warnings.push_back(prefs->last_error());
     if (!setup.data_dir.empty() && !prefs->is_persistent())
@@ -48,6 +50,11 @@ SetupResult make_game_engine(const GameSetup& setup) {
     Services& services = engine->add(std::make_unique<Services>(*engine));
     engine->add(std::make_unique<Physics>(*engine));
     services.set_open_links(!setup.headless);
+    // Headless runs have no sound device; the window opens one and falls back to silence
+    // by itself when none is there.
+    engine->add(std::make_unique<Audio>(
+        *engine,
+        AudioSystemDef{.output = setup.headless ? AudioOutput::silent : AudioOutput::device}));
     r.engine = std::move(engine);
     return r;
 }

@@ -4,6 +4,7 @@ namespace bw {
 
 void register_game_types() {
     register_progress_types();
+    register_menus_types();
     register_gameplay_types();
     register_vehicles_types();
 }

@@ -2,6 +2,7 @@
 #include "gameplay/game_types.h"
 #include "gameplay/gameconstant.h"
 #include "gameplay/look_at.h"
+#include "gameplay/sound_manager.h"
 
 namespace bw {
 
@@ -9,6 +10,7 @@ void register_gameplay_types() {
     types().add<Gameconstant>("Gameconstant");
     types().add<Constants>("Constants");
     types().add<LookAt>("LookAt");
+    types().add<SoundManager>("SoundManager");
 }
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/path.h"
 #include "platform/services/services.h"
@@ -447,7 +448,19 @@ struct Executor {
         if (!debug_log().contains(c.text)) return fail("no log line contains it");
         return ok();
     }
-    Outcome operator()(const sc::ExpectPlaying&) { return fail(kNeedsWindowLayer); }
+    Outcome operator()(const sc::ExpectPlaying& c) {
+        Found f = find(engine, c.path);
+        if (!f.object) return fail(f.error);
+        AudioSource* source = f.object->get_component<AudioSource>();
+        if (!source) return fail("no AudioSource on " + f.object->path());
+        std::vector<std::string> clips = source->playing_clips();
+        bool holds = c.clip ? source->is_playing_clip(*c.clip) : clips.empty();
+        if (holds) return ok();
+        if (clips.empty()) return fail("it plays nothing");
+        std::string names;
+        for (const auto& n : clips) names += (names.empty() ? "" : ", ") + n;
+        return fail("it plays " + names);
+    }
 };
 
 }  // namespace
