@@ -31,14 +31,18 @@ public:
         : engine_(engine), ctx_(std::move(file)), depth_(depth) {
         ctx_.resources = &engine.resources();
         ctx_.resolver = [this](GameObject* self, std::string_view path, std::string& error) {
-            return resolve_path(data_->roots, self, path, error);
+            return resolve_path(root_index_, self, path, error);
         };
     }
 
     std::shared_ptr<SceneData> build(const Value& content, std::string& error) {
         data_ = std::make_shared<SceneData>();
         bool ok = read_file(content);
-        if (ok) ok = ctx_.run_deferred();
+        if (ok) {
+            // Every object exists and has its final name: references resolve now.
+            root_index_ = RootIndex(data_->roots);
+            ok = ctx_.run_deferred();
+        }
         if (!ok) {
             error = ctx_.first_error();
             return nullptr;
@@ -280,6 +284,7 @@ private:
     ReadContext ctx_;
     int depth_;
     std::shared_ptr<SceneData> data_;
+    RootIndex root_index_;
 };
 
 std::shared_ptr<SceneData> build_scene(Engine& engine, const Value& content,
