@@ -220,12 +220,22 @@ private:
         GameObject* saved_self = ctx_.self;
         ctx_.self = &obj;
         bool ok = true;
+        // Each field once: references read the first time would point into replaced storage.
+        std::vector<char> seen(info->fields.size() + 1);  // the last one is "enabled"
         for (const auto& [key, item] : v.as_object()) {
             if (key == "type") continue;
             ctx_.push(key);
-            if (key == "enabled") {
+            const FieldInfo* f = key == "enabled" ? nullptr : info->field(key);
+            char* once = f                  ? &seen[static_cast<size_t>(f - info->fields.data())]
+                         : key == "enabled" ? &seen.back()
+                                            : nullptr;
+            if (once && *once) {
+                ok = ctx_.fail("field \"" + key + "\" given twice");
+            } else if (key == "enabled") {
+                *once = 1;
                 ok = Codec<bool>::read(item, c->enabled_, ctx_);
-            } else if (const FieldInfo* f = info->field(key)) {
+            } else if (f) {
+                *once = 1;
                 ok = f->read(root, item, ctx_);
             } else {
                 ok = ctx_.fail("unknown field \"" + key + "\" of " + info->name);

@@ -328,8 +328,10 @@ std::string Value::describe() const {
         case Kind::number:
             return to_json();
         case Kind::string: {
-            std::string s = string_.size() > 40 ? string_.substr(0, 40) + "..." : string_;
-            return "\"" + s + "\"";
+            // Quoted and escaped as in JSON, so that control characters stay visible.
+            std::string out;
+            write_string(out, string_.size() > 40 ? string_.substr(0, 40) + "..." : string_);
+            return out;
         }
         case Kind::array:
             return "an array";
@@ -558,11 +560,14 @@ private:
                     uint32_t cp = 0;
                     if (!parse_hex4(cp)) return false;
                     if (cp >= 0xD800 && cp <= 0xDBFF && s_.substr(pos_, 2) == "\\u") {
+                        size_t next = pos_;
                         pos_ += 2;
                         uint32_t lo = 0;
                         if (!parse_hex4(lo)) return false;
                         if (lo >= 0xDC00 && lo <= 0xDFFF)
                             cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        else
+                            pos_ = next;  // not a pair: the next escape is read on its own
                     }
                     append_utf8(out, cp);
                     break;
