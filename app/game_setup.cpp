@@ -5,10 +5,17 @@
 #include "gameplay/game_types.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_types.h"
+#include "testing/test_components.h"
 
 namespace bw {
 
-void register_all_types() { register_game_types(); }
+void register_all_types() {
+    register_ui_types();
+    register_testing_types();
+    register_game_types();
+}
 
 SetupResult make_game_engine(const GameSetup& setup) {
     SetupResult r;
@@ -28,9 +35,8 @@ SetupResult make_game_engine(const GameSetup& setup) {
         return r;
     }
     // The save store first: everything else may read it while it starts.
-    std::unique_ptr<Prefs> prefs = setup.data_dir.empty()
-                                       ? std::make_unique<Prefs>()
-                                       : std::make_unique<Prefs>(setup.data_dir);
+    std::unique_ptr<Prefs> prefs = setup.data_dir.empty() ? std::make_unique<Prefs>()
+                                                          : std::make_unique<Prefs>(setup.data_dir);
     if (!setup.data_dir.empty() && !prefs->last_error().empty())
         r.warnings.push_back(prefs->last_error());
     if (!setup.data_dir.empty() && !prefs->is_persistent())
@@ -38,6 +44,8 @@ SetupResult make_game_engine(const GameSetup& setup) {
     engine->add(std::move(prefs));
     Services& services = engine->add(std::make_unique<Services>(*engine));
     services.set_open_links(!setup.headless);
+    // Input, then the UI that reads it in the input step.
+    UI::of(*engine);
     r.engine = std::move(engine);
     return r;
 }
