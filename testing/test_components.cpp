@@ -1,10 +1,14 @@
 #include "testing/test_components.h"
 
+#include "platform/input/input.h"
+
 namespace bw {
 
 void ScenarioProbe::describe(Describe<ScenarioProbe>& d) {
     d.field("calls", &ScenarioProbe::calls)
         .field("value", &ScenarioProbe::value)
+        .field("horizontal", &ScenarioProbe::horizontal)
+        .field("backs", &ScenarioProbe::backs)
         .field("notes", &ScenarioProbe::notes)
         .field("echo", &ScenarioProbe::echo)
         .method("Ping", &ScenarioProbe::Ping)
@@ -15,6 +19,12 @@ void ScenarioProbe::describe(Describe<ScenarioProbe>& d) {
 void ScenarioProbe::counted() {
     ++calls;
     if (echo) echo->text = "calls: " + std::to_string(calls);
+}
+
+void ScenarioProbe::update() {
+    Input& input = Input::of(engine());
+    horizontal = input.axis("Horizontal");
+    if (input.back_pressed()) ++backs;
 }
 
 void ScenarioProbe::Ping() {

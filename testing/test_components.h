@@ -10,11 +10,14 @@
 
 namespace bw {
 
-/// Counts calls and keeps the last argument; shows the count in `echo` when set.
+/// Counts calls and keeps the last argument; shows the count in `echo` when set. Each
+/// frame it also reads the "Horizontal" axis and counts presses of the back key.
 class ScenarioProbe : public Component {
 public:
     int calls = 0;
     float value = 0;
+    float horizontal = 0;            ///< the Horizontal axis in this frame's update
+    int backs = 0;                   ///< frames in which the back key went down
     std::vector<std::string> notes;  ///< every Note, in order
     Ref<Text> echo;                  ///< gets "calls: N" after each call
 
@@ -26,6 +29,9 @@ public:
     void Take(float v);
     /// One call keeping a word.
     void Note(std::string text);
+
+protected:
+    void update() override;
 
 private:
     void counted();
