@@ -11,6 +11,9 @@
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween_types.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_types.h"
+#include "testing/test_components.h"
 
 namespace bw {
 
@@ -19,6 +22,8 @@ void register_all_types() {
     register_tween_types();
     register_follow_types();
     register_audio_types();
+    register_ui_types();
+    register_testing_types();
     register_game_types();
 }
 
@@ -55,6 +60,8 @@ SetupResult make_game_engine(const GameSetup& setup) {
     engine->add(std::make_unique<Audio>(
         *engine,
         AudioSystemDef{.output = setup.headless ? AudioOutput::silent : AudioOutput::device}));
+    // Input, then the UI that reads it in the input step.
+    UI::of(*engine);
     r.engine = std::move(engine);
     return r;
 }

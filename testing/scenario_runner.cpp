@@ -7,8 +7,11 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/path.h"
+#include "platform/input/input.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/ui.h"
 
 namespace bw {
 
@@ -321,17 +324,53 @@ struct Executor {
         f.object->set_active(c.active);
         return ok();
     }
-    Outcome operator()(const sc::Pointer&) { return fail(kNeedsWindowLayer); }
-    Outcome operator()(const sc::Slide&) { return fail(kNeedsWindowLayer); }
-    Outcome operator()(const sc::Key&) { return fail(kNeedsWindowLayer); }
-    Outcome operator()(const sc::Axis&) { return fail(kNeedsWindowLayer); }
+    // Pointer commands queue a synthetic finger; the runner then runs one frame so the UI
+    // step dispatches it (see docs/testing.md, "Pointer commands").
+    Outcome operator()(const sc::Pointer& c) {
+        Found f = find(engine, c.path);
+        if (!f.object) return fail(f.error);
+        UI& ui = UI::of(engine);
+        std::string error;
+        bool done = c.action == sc::PointerAction::click  ? ui.click(*f.object, &error)
+                    : c.action == sc::PointerAction::down ? ui.press(*f.object, &error)
+                                                          : ui.release(*f.object, &error);
+        if (!done) return fail(error);
+        return ok();
+    }
+    Outcome operator()(const sc::Slide& c) {
+        Found f = find(engine, c.path);
+        if (!f.object) return fail(f.error);
+        std::string error;
+        if (!UI::of(engine).slide(*f.object, static_cast<float>(c.value), &error))
+            return fail(error);
+        return ok();
+    }
+    Outcome operator()(const sc::Key& c) {
+        Input& input = Input::of(engine);
+        if (c.edge == sc::KeyEdge::down) {
+            input.key_down(c.key);
+        } else {
+            input.key_up(c.key);
+        }
+        return ok();
+    }
+    Outcome operator()(const sc::Axis& c) {
+        Input::of(engine).set_axis(c.name, static_cast<float>(c.value));
+        return ok();
+    }
     Outcome operator()(const sc::Contact&) { return fail("needs the physics layer"); }
 
     Outcome operator()(const sc::ExpectState& c) {
-        if (c.state == sc::ObjectState::visible) return fail(kNeedsWindowLayer);
         Found f = find(engine, c.path);
         if (!f.object) return fail(f.error);
         bool active = f.object->active_in_hierarchy();
+        if (c.state == sc::ObjectState::visible) {
+            UI& ui = UI::of(engine);
+            std::optional<bool> shown = ui.visible(*f.object);
+            // Objects outside a canvas are the renderer's to judge.
+            if (!shown) return fail(kNeedsWindowLayer);
+            active = *shown;
+        }
         if (active != c.expected) return fail(std::string("found ") + (active ? "true" : "false"));
         return ok();
     }
@@ -358,7 +397,14 @@ struct Executor {
         if (f.object->tag() != c.tag) return fail("found \"" + f.object->tag() + "\"");
         return ok();
     }
-    Outcome operator()(const sc::ExpectText&) { return fail(kNeedsWindowLayer); }
+    Outcome operator()(const sc::ExpectText& c) {
+        Found f = find(engine, c.path);
+        if (!f.object) return fail(f.error);
+        Text* text = f.object->get_component<Text>();
+        if (!text) return fail("no Text on " + f.object->path());
+        if (text->text != c.text) return fail("found " + Value(text->text).to_json());
+        return ok();
+    }
 
     Outcome vector_match(Vec3 found, const std::array<sc::NumberMatch, 3>& m, std::optional<double> tol,
                          bool modulo_360) {
@@ -487,8 +533,12 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const sc::Command& command) {
     auto [ok, detail] = std::visit(ex, command.body);
     out.ok = ok;
     out.detail = std::move(detail);
-    // A loaded scene is ready to test: its start steps have run.
-    if (ok && std::holds_alternative<sc::Load>(command.body)) advance(1);
+    // A loaded scene is ready to test: its start steps have run. A pointer command's
+    // events are dispatched in the input step of the frame that follows.
+    if (ok && (std::holds_alternative<sc::Load>(command.body) ||
+               std::holds_alternative<sc::Pointer>(command.body) ||
+               std::holds_alternative<sc::Slide>(command.body)))
+        advance(1);
     return out;
 }
 
