@@ -69,8 +69,9 @@ void CharacterSelection::CacheCharacter(const std::vector<TemplateRef>& template
 
 void CharacterSelection::TurnOnCharacterAccordingly() {
     ResetALLCharacters();
-    // An entry without a model (fewer templates than records) shows none.
-    if (currentCharacter >= 0 && static_cast<size_t>(currentCharacter) < characters.size())
+    // An entry without a model (fewer templates than records) shows none, and so does a
+    // carousel without records.
+    if (has_record(totalNoOfCharacter) && static_cast<size_t>(currentCharacter) < characters.size())
         if (GameObject* model = characters[static_cast<size_t>(currentCharacter)].get())
             model->set_active(true);
     SetUIAccording();
