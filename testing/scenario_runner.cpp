@@ -6,6 +6,9 @@
 
 #include "platform/core/describe.h"
 #include "platform/core/path.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 
@@ -324,7 +327,37 @@ struct Executor {
     Outcome operator()(const sc::Slide&) { return fail(kNeedsWindowLayer); }
     Outcome operator()(const sc::Key&) { return fail(kNeedsWindowLayer); }
     Outcome operator()(const sc::Axis&) { return fail(kNeedsWindowLayer); }
-    Outcome operator()(const sc::Contact&) { return fail("needs the physics layer"); }
+    Outcome operator()(const sc::Contact& c) {
+        Found target = find(engine, c.path);
+        if (!target.object) return fail(target.error);
+        Found other = find(engine, c.other);
+        if (!other.object) return fail(other.error);
+        Collider* collider = other.object->get_component<Collider>();
+        if (!collider)
+            return fail(other.object->path() +
+                        " has no Collider (the other side of a contact needs one)");
+        ContactKind kind = ContactKind::trigger_enter;
+        switch (c.phase) {
+            case sc::ContactPhase::enter: kind = ContactKind::trigger_enter; break;
+            case sc::ContactPhase::stay: kind = ContactKind::trigger_stay; break;
+            case sc::ContactPhase::exit: kind = ContactKind::trigger_exit; break;
+            case sc::ContactPhase::collide: kind = ContactKind::collision_enter; break;
+        }
+        // A collision as if the other object had touched the target at its own position.
+        Collision collision;
+        collision.collider = collider;
+        collision.rigidbody = collider->attached_rigidbody();
+        collision.game_object = other.object;
+        collision.point = other.object->transform().position();
+        Vec3 towards = target.object->transform().position() - collision.point;
+        float gap = length(towards);
+        collision.normal = gap > 1e-6f ? towards * (1.0f / gap) : Vec3::up();
+        if (Rigidbody* mine = find_owner_body(*target.object, true))
+            collision.relative_velocity = mine->velocity();
+        if (collision.rigidbody) collision.relative_velocity -= collision.rigidbody->velocity();
+        Physics::deliver(kind, *target.object, *collider, &collision);
+        return ok();
+    }
 
     Outcome operator()(const sc::ExpectState& c) {
         if (c.state == sc::ObjectState::visible) return fail(kNeedsWindowLayer);
