@@ -1,4 +1,5 @@
 #include "gameplay/game_types.h"
+#include "vehicles/car_controller.h"
 #include "vehicles/motion.h"
 
 namespace bw {
@@ -8,6 +9,7 @@ void register_vehicles_types() {
     types().add<DrawDebugRay>("DrawDebugRay");
     types().add<DetectColliderforspeed>("DetectColliderforspeed");
     types().add<coinRotate>("coinRotate");
+    types().add<CarController>("CarController");
 }
 
 }  // namespace bw
