@@ -152,7 +152,9 @@ Sequence LevelComplete::CompleteLevelOne() {
     co_await complete();
 }
 
-void LevelComplete::CompleteLevelFour() { start(complete()); }
+void LevelComplete::CompleteLevelFour() {
+    start(complete());
+}
 
 Sequence LevelComplete::complete() {
     CameraFade& fade = CameraFade::of(engine());

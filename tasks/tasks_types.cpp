@@ -3,6 +3,8 @@
 
 namespace bw {
 
-void register_tasks_types() { types().add<LevelComplete>("LevelComplete"); }
+void register_tasks_types() {
+    types().add<LevelComplete>("LevelComplete");
+}
 
 }  // namespace bw

@@ -1,11 +1,10 @@
 #include "vehicles/car_controller.h"
 
-#include "platform/input/input.h"
-
 #include <algorithm>
 
 #include "gameplay/gameconstant.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
