@@ -64,7 +64,11 @@ void Rigidbody::on_enable() {
     applied_mass_ = def.mass;
     com_set_ = false;
     applied_com_ = {};
-    if (centerOfMass != Vec3{}) set_center_of_mass(centerOfMass);
+    if (centerOfMass != Vec3{}) {
+        world.set_center_of_mass(body_, centerOfMass);
+        applied_com_ = centerOfMass;
+        com_set_ = true;
+    }
     // Colliders that came first (as static ones) and those below now belong to this body.
     for (Collider* c : game_object().get_components_in_children<Collider>(false))
         if (c->is_active_and_enabled() && find_owner_body(c->game_object(), true) == this)
@@ -133,12 +137,9 @@ void Rigidbody::set_kinematic(bool kinematic) {
 }
 
 void Rigidbody::set_center_of_mass(Vec3 local) {
+    // Taken by the body at the next fixed step: code that sets it several times in a frame
+    // (a vehicle shifting its weight while braking) moves the body's mass once.
     centerOfMass = local;
-    if (body_.is_null()) return;
-    if (com_set_ && applied_com_ == local) return;
-    Physics::of(engine()).world().set_center_of_mass(body_, local);
-    applied_com_ = local;
-    com_set_ = true;
 }
 
 Vec3 Rigidbody::velocity() const {

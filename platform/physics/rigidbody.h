@@ -30,7 +30,7 @@ public:
 
     /// Switches the kinematic state at once (same as writing isKinematic).
     void set_kinematic(bool kinematic);
-    /// Sets the centre of mass (local space) at once.
+    /// Sets the centre of mass (local space); the body takes it at the next fixed step.
     void set_center_of_mass(Vec3 local);
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
