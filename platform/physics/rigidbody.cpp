@@ -28,6 +28,7 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
         .field("centerOfMass", &Rigidbody::centerOfMass)
         .field("drag", &Rigidbody::drag)
         .field("angularDrag", &Rigidbody::angularDrag)
+        .field("maxDriveSpeed", &Rigidbody::maxDriveSpeed)
         .method("velocity", &Rigidbody::velocity)
         .method("set_velocity", &Rigidbody::set_velocity)
         .method("set_kinematic", &Rigidbody::set_kinematic);
@@ -35,6 +36,8 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
 
 std::string Rigidbody::validate() const {
     if (!(mass > 0) || !std::isfinite(mass)) return "mass must be above 0";
+    if (!(maxDriveSpeed > 0) || !std::isfinite(maxDriveSpeed))
+        return "maxDriveSpeed must be above 0";
     return {};
 }
 
@@ -190,6 +193,8 @@ void Rigidbody::rebuild_vehicle(PhysicsWorld& world) {
         w->bind(nullptr, -1);
     wheels_.clear();
     VehicleDef def;
+    if (maxDriveSpeed > 0) def.max_drive_speed = maxDriveSpeed;
+    applied_drive_speed_ = maxDriveSpeed;
     for (WheelCollider* w : game_object().get_components_in_children<WheelCollider>(false)) {
         if (!w->is_active_and_enabled() || find_owner_body(w->game_object(), true) != this)
             continue;
@@ -221,6 +226,7 @@ void Rigidbody::before_step(Physics& physics) {
     if (body_.is_null()) return;
     PhysicsWorld& world = physics.world();
     apply_settings(world);
+    if (!vehicle_.is_null() && maxDriveSpeed != applied_drive_speed_) vehicle_dirty_ = true;
     if (vehicle_dirty_) rebuild_vehicle(world);
     Pose now = pose_of(transform());
     if (moved(now, last_pose_)) {

@@ -258,3 +258,47 @@ TEST_F(CarTest, BadVehicleSceneGivesOneLineErrorNamingFileAndObject) {
 
 }  // namespace
 }  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+struct Feel {
+    const char* what;
+    const char* path;
+    float enginePower;
+    float maxDriveSpeed;
+    float seconds;
+    float min_kmh, max_kmh;
+};
+
+const Feel kFeel[] = {
+    {"car, 1500", "/Car", 1500, 20, 6, 40, 60},
+    {"car, 3000", "/Car", 3000, 20, 6, 55, 72},
+    {"12 t machine, 4000", "/Truck", 4000, 20, 6, 8, 18},
+    {"12 t machine, 8000", "/Truck", 8000, 20, 6, 15, 30},
+    {"12 t machine, 8000, top speed 5 m/s", "/Truck", 8000, 5, 20, 14, 18.5f},
+};
+
+TEST_F(CarTest, AuthoredEnginePowerGivesABriskCarAndSlowerHeavyMachines) {
+    for (const Feel& f : kFeel) {
+        load();
+        CarController& c = car(f.path);
+        c.enginePower = f.enginePower;
+        object(f.path).get_component<Rigidbody>()->maxDriveSpeed = f.maxDriveSpeed;
+        c.apply_gas = true;
+        run(f.seconds);
+        float kmh = speed(f.path) * 3.6f;
+        EXPECT_GE(kmh, f.min_kmh) << f.what;
+        EXPECT_LE(kmh, f.max_kmh) << f.what;
+        // Brakes of 1.5 x mass per wheel stop it within a few metres.
+        Vec3 from = object(f.path).transform().position();
+        c.apply_gas = false;
+        c.apply_brakes = true;
+        run(6);
+        EXPECT_LT(speed(f.path), 0.05f) << f.what;
+        EXPECT_LT(distance(object(f.path).transform().position(), from), 15.0f) << f.what;
+    }
+}
+
+}  // namespace
+}  // namespace bw::test
