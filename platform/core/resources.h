@@ -59,6 +59,11 @@ public:
             return std::static_pointer_cast<void>(loader(r, p, e));
         };
     }
+    /// Whether a loader for assets of type T is registered.
+    template <class T>
+    bool has_loader() const {
+        return loaders_.count(typeid(T)) != 0;
+    }
     /// Loads (once) and returns an asset of type T, or nullptr with `error` set.
     template <class T>
     std::shared_ptr<T> load(std::string_view path, std::string* error = nullptr) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/debug_draw.h"
 #include "platform/core/math.h"
 #include "platform/render/handles.h"
 #include "platform/render/image.h"
@@ -82,11 +83,6 @@ struct Billboard {
     TextureId texture{};
 };
 
-struct DebugLine {
-    Vec3 from{}, to{};
-    Color color = Color::white();
-};
-
 struct SceneFrame {
     CameraView camera;
     bool has_light = true;
@@ -94,7 +90,7 @@ struct SceneFrame {
     AmbientLight ambient;
     std::vector<DrawItem> items;
     std::vector<Billboard> billboards;
-    std::vector<DebugLine> lines;
+    std::vector<DebugLine> lines;  ///< segments in world space (the engine's debug lines)
 
     /// Empties the lists, keeping their storage.
     void clear_lists();
