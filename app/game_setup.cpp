@@ -5,15 +5,17 @@
 #include "gameplay/game_types.h"
 #include "platform/follow/follow_types.h"
 #include "platform/physics/physics_components.h"
-#include "platform/tween/tween_types.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_types.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
+#include "platform/tween/tween_types.h"
 
 namespace bw {
 
 void register_all_types() {
     register_physics_types();
+    register_render_types();
     register_tween_types();
     register_follow_types();
     register_game_types();
@@ -37,9 +39,8 @@ SetupResult make_game_engine(const GameSetup& setup) {
         return r;
     }
     // The save store first: everything else may read it while it starts.
-    std::unique_ptr<Prefs> prefs = setup.data_dir.empty()
-                                       ? std::make_unique<Prefs>()
-                                       : std::make_unique<Prefs>(setup.data_dir);
+    std::unique_ptr<Prefs> prefs = setup.data_dir.empty() ? std::make_unique<Prefs>()
+                                                          : std::make_unique<Prefs>(setup.data_dir);
     if (!setup.data_dir.empty() && !prefs->last_error().empty())
         r.warnings.push_back(prefs->last_error());
     if (!setup.data_dir.empty() && !prefs->is_persistent())
