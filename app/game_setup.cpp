@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "gameplay/game_types.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/follow/follow_types.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_system.h"
@@ -10,6 +12,9 @@
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween_types.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_types.h"
+#include "testing/test_components.h"
 
 namespace bw {
 
@@ -18,6 +23,9 @@ void register_all_types() {
     register_render_types();
     register_tween_types();
     register_follow_types();
+    register_audio_types();
+    register_ui_types();
+    register_testing_types();
     register_game_types();
 }
 
@@ -49,6 +57,13 @@ SetupResult make_game_engine(const GameSetup& setup) {
     Services& services = engine->add(std::make_unique<Services>(*engine));
     engine->add(std::make_unique<Physics>(*engine));
     services.set_open_links(!setup.headless);
+    // Headless runs have no sound device; the window opens one and falls back to silence
+    // by itself when none is there.
+    engine->add(std::make_unique<Audio>(
+        *engine,
+        AudioSystemDef{.output = setup.headless ? AudioOutput::silent : AudioOutput::device}));
+    // Input, then the UI that reads it in the input step.
+    UI::of(*engine);
     r.engine = std::move(engine);
     return r;
 }

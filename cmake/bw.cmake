@@ -12,6 +12,12 @@ if(BW_SANITIZE)
   target_link_options(bw_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(BW_BUILD_FUZZ)
+  # Coverage for libFuzzer in every library, with the sanitizers that turn faults into crashes.
+  target_compile_options(bw_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(bw_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # bw_module(NAME DIR [DEPS targets...]): a static library of every .cpp under DIR.
 function(bw_module name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})

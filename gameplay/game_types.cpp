@@ -4,8 +4,10 @@ namespace bw {
 
 void register_game_types() {
     register_progress_types();
+    register_menus_types();
     register_gameplay_types();
     register_vehicles_types();
+    register_tasks_types();
 }
 
 }  // namespace bw

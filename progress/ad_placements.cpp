@@ -4,8 +4,12 @@
 
 namespace bw {
 
-void ShowHideBanner::on_enable() { Services::of(engine()).ads_hide_banner(); }
-void ShowHideBanner::on_disable() { Services::of(engine()).ads_show_banner(0); }
+void ShowHideBanner::on_enable() {
+    Services::of(engine()).ads_hide_banner();
+}
+void ShowHideBanner::on_disable() {
+    Services::of(engine()).ads_show_banner(0);
+}
 void ShowHideBanner::on_destroy() {
     // A pop-up destroyed while open was disabled first and already showed the banner.
     if (!is_active_and_enabled()) return;
@@ -41,8 +45,12 @@ void CrossPromotionEnableDisable::describe(Describe<CrossPromotionEnableDisable>
         .field("onDisableEvents", &CrossPromotionEnableDisable::onDisableEvents);
 }
 
-void CrossPromotionEnableDisable::on_enable() { invoke_all(onEnableEvents); }
-void CrossPromotionEnableDisable::on_disable() { invoke_all(onDisableEvents); }
+void CrossPromotionEnableDisable::on_enable() {
+    invoke_all(onEnableEvents);
+}
+void CrossPromotionEnableDisable::on_disable() {
+    invoke_all(onDisableEvents);
+}
 
 void VarnAnalyticsManager::describe(Describe<VarnAnalyticsManager>& d) {
     d.method("ratePopUpShown", &VarnAnalyticsManager::ratePopUpShown)

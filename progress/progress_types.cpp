@@ -1,9 +1,9 @@
 #include "gameplay/game_types.h"
 #include "progress/ad_placements.h"
-#include "progress/loading_panel.h"
-#include "progress/user_consent_manager.h"
 #include "progress/game_data_handler.h"
 #include "progress/game_manager.h"
+#include "progress/loading_panel.h"
+#include "progress/user_consent_manager.h"
 
 namespace bw {
 

@@ -4,10 +4,17 @@
 #include <sstream>
 #include <type_traits>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/describe.h"
 #include "platform/core/path.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/ui.h"
 
 namespace bw {
 
@@ -24,7 +31,8 @@ struct Found {
 
 Found find(Engine& engine, const sc::ObjectPath& path) {
     std::vector<PathSegment> segments;
-    for (const auto& s : path.segments) segments.push_back({s.name, s.index});
+    for (const auto& s : path.segments)
+        segments.push_back({s.name, s.index});
     Found f;
     f.object = resolve_segments(engine.world().roots(), nullptr, segments, f.error);
     if (!f.object) f.error = "no object " + sc::to_string(path) + " (" + f.error + ")";
@@ -144,17 +152,25 @@ bool assign_at(Value& v, const std::vector<sc::FieldStep>& steps, size_t i, cons
 
 bool number_matches(const sc::NumberMatch& m, double found, double tol) {
     switch (m.kind) {
-        case sc::MatchKind::any: return true;
-        case sc::MatchKind::equal: return std::fabs(found - m.value) <= tol;
-        case sc::MatchKind::less: return found < m.value;
-        case sc::MatchKind::less_equal: return found <= m.value;
-        case sc::MatchKind::greater: return found > m.value;
-        case sc::MatchKind::greater_equal: return found >= m.value;
+        case sc::MatchKind::any:
+            return true;
+        case sc::MatchKind::equal:
+            return std::fabs(found - m.value) <= tol;
+        case sc::MatchKind::less:
+            return found < m.value;
+        case sc::MatchKind::less_equal:
+            return found <= m.value;
+        case sc::MatchKind::greater:
+            return found > m.value;
+        case sc::MatchKind::greater_equal:
+            return found >= m.value;
     }
     return false;
 }
 
-double default_tolerance(double expected) { return 1e-5 * std::max(1.0, std::fabs(expected)); }
+double default_tolerance(double expected) {
+    return 1e-5 * std::max(1.0, std::fabs(expected));
+}
 
 /// Structural equality with a tolerance for numbers.
 bool values_match(const Value& expected, const Value& found, std::optional<double> tol) {
@@ -223,7 +239,8 @@ struct Executor {
     }
 
     Outcome operator()(const sc::SetPlatform& c) {
-        engine.set_platform(c.platform == sc::PlatformKind::phone ? Platform::phone : Platform::desktop);
+        engine.set_platform(c.platform == sc::PlatformKind::phone ? Platform::phone
+                                                                  : Platform::desktop);
         return ok();
     }
     Outcome operator()(const sc::SetScreen& c) {
@@ -245,7 +262,8 @@ struct Executor {
     }
     Outcome operator()(const sc::Load& c) {
         std::string error;
-        std::string what = c.kind == sc::SceneRefKind::build_index ? std::to_string(c.build_index) : c.scene;
+        std::string what =
+            c.kind == sc::SceneRefKind::build_index ? std::to_string(c.build_index) : c.scene;
         if (!engine.scenes().load_now(what, &error)) return fail(error);
         return ok();
     }
@@ -258,8 +276,9 @@ struct Executor {
         Target t = component_of(*f.object, c.type);
         if (!t.component) return fail(t.error);
         const MethodInfo* m = t.type->method(c.operation, c.arg ? 1 : 0);
-        if (!m) return fail(c.type + " has no operation \"" + c.operation + "\" taking " +
-                            (c.arg ? "one argument" : "no argument"));
+        if (!m)
+            return fail(c.type + " has no operation \"" + c.operation + "\" taking " +
+                        (c.arg ? "one argument" : "no argument"));
         Value arg;
         std::string error;
         if (c.arg && !parse_value(engine, *c.arg, arg, error)) return fail(error);
@@ -275,7 +294,8 @@ struct Executor {
         Target t = component_of(*f.object, c.field.type);
         if (!t.component) return fail(t.error);
         const FieldInfo* field = t.type->field(c.field.steps.front().member);
-        if (!field) return fail(c.field.type + " has no field \"" + c.field.steps.front().member + "\"");
+        if (!field)
+            return fail(c.field.type + " has no field \"" + c.field.steps.front().member + "\"");
         Value leaf;
         std::string error;
         if (!parse_value(engine, c.value, leaf, error)) return fail(error);
@@ -291,7 +311,8 @@ struct Executor {
         const TypeInfo* type = types().find(c.field.type);
         if (!type) return fail("unknown type \"" + c.field.type + "\"");
         const FieldInfo* field = type->static_field(c.field.steps.front().member);
-        if (!field) return fail(c.field.type + " has no static \"" + c.field.steps.front().member + "\"");
+        if (!field)
+            return fail(c.field.type + " has no static \"" + c.field.steps.front().member + "\"");
         Value leaf;
         std::string error;
         if (!parse_value(engine, c.value, leaf, error)) return fail(error);
@@ -320,17 +341,91 @@ struct Executor {
         f.object->set_active(c.active);
         return ok();
     }
-    Outcome operator()(const sc::Pointer&) { return fail(kNeedsWindowLayer); }
-    Outcome operator()(const sc::Slide&) { return fail(kNeedsWindowLayer); }
-    Outcome operator()(const sc::Key&) { return fail(kNeedsWindowLayer); }
-    Outcome operator()(const sc::Axis&) { return fail(kNeedsWindowLayer); }
-    Outcome operator()(const sc::Contact&) { return fail("needs the physics layer"); }
+    // Pointer commands queue a synthetic finger; the runner then runs one frame so the UI
+    // step dispatches it (see docs/testing.md, "Pointer commands").
+    Outcome operator()(const sc::Pointer& c) {
+        Found f = find(engine, c.path);
+        if (!f.object) return fail(f.error);
+        UI& ui = UI::of(engine);
+        std::string error;
+        bool done = c.action == sc::PointerAction::click  ? ui.click(*f.object, &error)
+                    : c.action == sc::PointerAction::down ? ui.press(*f.object, &error)
+                                                          : ui.release(*f.object, &error);
+        if (!done) return fail(error);
+        return ok();
+    }
+    Outcome operator()(const sc::Slide& c) {
+        Found f = find(engine, c.path);
+        if (!f.object) return fail(f.error);
+        std::string error;
+        if (!UI::of(engine).slide(*f.object, static_cast<float>(c.value), &error))
+            return fail(error);
+        return ok();
+    }
+    Outcome operator()(const sc::Key& c) {
+        Input& input = Input::of(engine);
+        if (c.edge == sc::KeyEdge::down) {
+            input.key_down(c.key);
+        } else {
+            input.key_up(c.key);
+        }
+        return ok();
+    }
+    Outcome operator()(const sc::Axis& c) {
+        Input::of(engine).set_axis(c.name, static_cast<float>(c.value));
+        return ok();
+    }
+    Outcome operator()(const sc::Contact& c) {
+        Found target = find(engine, c.path);
+        if (!target.object) return fail(target.error);
+        Found other = find(engine, c.other);
+        if (!other.object) return fail(other.error);
+        Collider* collider = other.object->get_component<Collider>();
+        if (!collider)
+            return fail(other.object->path() +
+                        " has no Collider (the other side of a contact needs one)");
+        ContactKind kind = ContactKind::trigger_enter;
+        switch (c.phase) {
+            case sc::ContactPhase::enter:
+                kind = ContactKind::trigger_enter;
+                break;
+            case sc::ContactPhase::stay:
+                kind = ContactKind::trigger_stay;
+                break;
+            case sc::ContactPhase::exit:
+                kind = ContactKind::trigger_exit;
+                break;
+            case sc::ContactPhase::collide:
+                kind = ContactKind::collision_enter;
+                break;
+        }
+        // A collision as if the other object had touched the target at its own position.
+        Collision collision;
+        collision.collider = collider;
+        collision.rigidbody = collider->attached_rigidbody();
+        collision.game_object = other.object;
+        collision.point = other.object->transform().position();
+        Vec3 towards = target.object->transform().position() - collision.point;
+        float gap = length(towards);
+        collision.normal = gap > 1e-6f ? towards * (1.0f / gap) : Vec3::up();
+        if (Rigidbody* mine = find_owner_body(*target.object, true))
+            collision.relative_velocity = mine->velocity();
+        if (collision.rigidbody) collision.relative_velocity -= collision.rigidbody->velocity();
+        Physics::deliver(kind, *target.object, *collider, &collision);
+        return ok();
+    }
 
     Outcome operator()(const sc::ExpectState& c) {
-        if (c.state == sc::ObjectState::visible) return fail(kNeedsWindowLayer);
         Found f = find(engine, c.path);
         if (!f.object) return fail(f.error);
         bool active = f.object->active_in_hierarchy();
+        if (c.state == sc::ObjectState::visible) {
+            UI& ui = UI::of(engine);
+            std::optional<bool> shown = ui.visible(*f.object);
+            // Objects outside a canvas are the renderer's to judge.
+            if (!shown) return fail(kNeedsWindowLayer);
+            active = *shown;
+        }
         if (active != c.expected) return fail(std::string("found ") + (active ? "true" : "false"));
         return ok();
     }
@@ -344,7 +439,8 @@ struct Executor {
         const TypeInfo* type = types().find(c.field.type);
         if (!type) return fail("unknown type \"" + c.field.type + "\"");
         const FieldInfo* field = type->static_field(c.field.steps.front().member);
-        if (!field) return fail(c.field.type + " has no static \"" + c.field.steps.front().member + "\"");
+        if (!field)
+            return fail(c.field.type + " has no static \"" + c.field.steps.front().member + "\"");
         Value whole = field->write(nullptr);
         std::string error;
         const Value* v = walk(whole, c.field.steps, error);
@@ -357,10 +453,17 @@ struct Executor {
         if (f.object->tag() != c.tag) return fail("found \"" + f.object->tag() + "\"");
         return ok();
     }
-    Outcome operator()(const sc::ExpectText&) { return fail(kNeedsWindowLayer); }
+    Outcome operator()(const sc::ExpectText& c) {
+        Found f = find(engine, c.path);
+        if (!f.object) return fail(f.error);
+        Text* text = f.object->get_component<Text>();
+        if (!text) return fail("no Text on " + f.object->path());
+        if (text->text != c.text) return fail("found " + Value(text->text).to_json());
+        return ok();
+    }
 
-    Outcome vector_match(Vec3 found, const std::array<sc::NumberMatch, 3>& m, std::optional<double> tol,
-                         bool modulo_360) {
+    Outcome vector_match(Vec3 found, const std::array<sc::NumberMatch, 3>& m,
+                         std::optional<double> tol, bool modulo_360) {
         double f[3] = {found.x, found.y, found.z};
         for (int i = 0; i < 3; ++i) {
             sc::NumberMatch mm = m[static_cast<size_t>(i)];
@@ -421,7 +524,8 @@ struct Executor {
         if (!p.has(c.key)) return fail("\"" + c.key + "\" is not set");
         std::string found = p.get_string(c.key);
         if (found.find(c.text) == std::string::npos)
-            return fail("found \"" + (found.size() > 200 ? found.substr(0, 200) + "..." : found) + "\"");
+            return fail("found \"" + (found.size() > 200 ? found.substr(0, 200) + "..." : found) +
+                        "\"");
         return ok();
     }
     Outcome operator()(const sc::ExpectNoPrefs& c) {
@@ -447,13 +551,27 @@ struct Executor {
         if (!debug_log().contains(c.text)) return fail("no log line contains it");
         return ok();
     }
-    Outcome operator()(const sc::ExpectPlaying&) { return fail(kNeedsWindowLayer); }
+    Outcome operator()(const sc::ExpectPlaying& c) {
+        Found f = find(engine, c.path);
+        if (!f.object) return fail(f.error);
+        AudioSource* source = f.object->get_component<AudioSource>();
+        if (!source) return fail("no AudioSource on " + f.object->path());
+        std::vector<std::string> clips = source->playing_clips();
+        bool holds = c.clip ? source->is_playing_clip(*c.clip) : clips.empty();
+        if (holds) return ok();
+        if (clips.empty()) return fail("it plays nothing");
+        std::string names;
+        for (const auto& n : clips)
+            names += (names.empty() ? "" : ", ") + n;
+        return fail("it plays " + names);
+    }
 };
 
 }  // namespace
 
 void ScenarioRunner::advance(int frames) {
-    for (int i = 0; i < frames; ++i) engine_.frame(dt_);
+    for (int i = 0; i < frames; ++i)
+        engine_.frame(dt_);
 }
 
 ScenarioRunner::Outcome ScenarioRunner::execute(const sc::Command& command) {
@@ -474,8 +592,12 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const sc::Command& command) {
     auto [ok, detail] = std::visit(ex, command.body);
     out.ok = ok;
     out.detail = std::move(detail);
-    // A loaded scene is ready to test: its start steps have run.
-    if (ok && std::holds_alternative<sc::Load>(command.body)) advance(1);
+    // A loaded scene is ready to test: its start steps have run. A pointer command's
+    // events are dispatched in the input step of the frame that follows.
+    if (ok && (std::holds_alternative<sc::Load>(command.body) ||
+               std::holds_alternative<sc::Pointer>(command.body) ||
+               std::holds_alternative<sc::Slide>(command.body)))
+        advance(1);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "gameplay/game_types.h"
 #include "vehicles/camera_controller.h"
+#include "vehicles/car_controller.h"
 #include "vehicles/motion.h"
 #include "vehicles/tyre_motion.h"
 
@@ -13,6 +14,7 @@ void register_vehicles_types() {
     types().add<WheelRotation>("WheelRotation");
     types().add<CameraController>("CameraController");
     types().add<streamRollerTyresMovement>("streamRollerTyresMovement");
+    types().add<CarController>("CarController");
 }
 
 }  // namespace bw

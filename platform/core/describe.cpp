@@ -77,12 +77,38 @@ std::string ReadContext::json_path() const {
     return p.empty() ? "/" : p;
 }
 
+namespace {
+// Names from the file (keys, paths, strings) may hold control characters: they are
+// written as escapes, so that an error stays on one line.
+std::string one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            out += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 bool ReadContext::fail(std::string_view what) {
     std::string line;
     if (!file_.empty()) line = file_ + ": ";
     if (!path_.empty()) line += json_path() + ": ";
     line += what;
-    errors_.push_back(std::move(line));
+    errors_.push_back(one_line(line));
     return false;
 }
 
@@ -137,13 +163,23 @@ bool read_floats(const Value& v, float* out, size_t min_count, size_t max_count,
 bool read_record(const TypeInfo& info, void* root, const Value& v, ReadContext& ctx, bool lenient) {
     if (!v.is_object()) return ctx.expected("an object", v);
     bool ok = true;
+    std::vector<char> seen(info.fields.size());
     for (const auto& [key, item] : v.as_object()) {
         const FieldInfo* f = info.field(key);
         if (!f) {
             if (!lenient) ok = ctx.fail("unknown field \"" + key + "\"") && ok;
             continue;
         }
+        // A field read twice would leave references of the first read pointing into
+        // replaced storage; the first one counts.
+        auto index = static_cast<size_t>(f - info.fields.data());
         ctx.push(key);
+        if (seen[index]) {
+            ok = ctx.fail("field \"" + key + "\" given twice") && ok;
+            ctx.pop();
+            continue;
+        }
+        seen[index] = true;
         ok = f->read(root, item, ctx) && ok;
         ctx.pop();
     }

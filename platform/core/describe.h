@@ -125,7 +125,7 @@ public:
     Describe& method(const char* name, R (Self::*fn)(A)) {
         Cast cast = cast_;
         info_.methods.push_back(
-            {name, 1, [cast, fn, name](void* root, const Value* arg, ReadContext& ctx) {
+            {name, 1, [cast, fn](void* root, const Value* arg, ReadContext& ctx) {
                  using Arg = std::remove_cvref_t<A>;
                  Arg a{};
                  if (arg && !Codec<Arg>::read(*arg, a, ctx)) return Value();
@@ -133,7 +133,6 @@ public:
                  Self* self = cast(root);
                  return finish<R>(self, [&] { return (self->*fn)(a); });
              }});
-        (void)name;
         return *this;
     }
 

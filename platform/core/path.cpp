@@ -62,34 +62,38 @@ bool parse_path(std::string_view path, bool& relative, std::vector<PathSegment>&
 
 namespace {
 
-GameObject* pick(const std::vector<GameObject*>& candidates, const PathSegment& seg) {
+GameObject* pick_root(const std::vector<GameObject*>& roots, const PathSegment& seg) {
     int seen = 0;
-    for (GameObject* o : candidates) {
+    for (GameObject* o : roots) {
         if (o->is_destroyed() || o->name() != seg.name) continue;
         if (seen++ == seg.index) return o;
     }
     return nullptr;
 }
 
-std::vector<GameObject*> children_of(GameObject* o) {
-    std::vector<GameObject*> out;
-    for (Transform* t : o->transform().children())
-        out.push_back(&t->game_object());
-    return out;
+GameObject* pick_child(const GameObject* parent, const PathSegment& seg) {
+    int seen = 0;
+    for (Transform* t : parent->transform().children()) {
+        GameObject* o = &t->game_object();
+        if (o->is_destroyed() || o->name() != seg.name) continue;
+        if (seen++ == seg.index) return o;
+    }
+    return nullptr;
 }
 
-}  // namespace
-
-GameObject* resolve_segments(const std::vector<GameObject*>& roots, GameObject* start,
-                             const std::vector<PathSegment>& segments, std::string& error) {
+// Walks the segments from `start` (the scene root when null); `root_of` picks a root.
+template <class PickRoot>
+GameObject* walk(PickRoot&& root_of, GameObject* start, const std::vector<PathSegment>& segments,
+                 std::string& error) {
     GameObject* current = start;
-    for (size_t i = 0; i < segments.size(); ++i) {
-        const PathSegment& seg = segments[i];
-        GameObject* next = current ? pick(children_of(current), seg) : pick(roots, seg);
+    for (const PathSegment& seg : segments) {
+        GameObject* next = current ? pick_child(current, seg) : root_of(seg);
         if (!next) {
-            std::string where = current ? current->path() : std::string("the scene root");
-            error = "no object \"" + seg.name +
-                    (seg.index ? "[" + std::to_string(seg.index) + "]" : "") + "\" under " + where;
+            error = "no object \"";
+            error += seg.name;
+            if (seg.index) error.append("[").append(std::to_string(seg.index)).append("]");
+            error += "\" under ";
+            error += current ? current->path() : std::string("the scene root");
             return nullptr;
         }
         current = next;
@@ -98,8 +102,9 @@ GameObject* resolve_segments(const std::vector<GameObject*>& roots, GameObject* 
     return current;
 }
 
-GameObject* resolve_path(const std::vector<GameObject*>& roots, GameObject* self,
-                         std::string_view path, std::string& error) {
+template <class PickRoot>
+GameObject* resolve_with(PickRoot&& root_of, GameObject* self, std::string_view path,
+                         std::string& error) {
     bool relative = false;
     std::vector<PathSegment> segments;
     if (!parse_path(path, relative, segments, error)) return nullptr;
@@ -107,7 +112,36 @@ GameObject* resolve_path(const std::vector<GameObject*>& roots, GameObject* self
         error = "relative path \"" + std::string(path) + "\" has no object to start from";
         return nullptr;
     }
-    return resolve_segments(roots, relative ? self : nullptr, segments, error);
+    return walk(root_of, relative ? self : nullptr, segments, error);
+}
+
+}  // namespace
+
+GameObject* resolve_segments(const std::vector<GameObject*>& roots, GameObject* start,
+                             const std::vector<PathSegment>& segments, std::string& error) {
+    return walk([&](const PathSegment& seg) { return pick_root(roots, seg); }, start, segments,
+                error);
+}
+
+GameObject* resolve_path(const std::vector<GameObject*>& roots, GameObject* self,
+                         std::string_view path, std::string& error) {
+    return resolve_with([&](const PathSegment& seg) { return pick_root(roots, seg); }, self, path,
+                        error);
+}
+
+RootIndex::RootIndex(const std::vector<GameObject*>& roots) {
+    for (GameObject* o : roots)
+        by_name_[o->name()].push_back(o);
+}
+
+GameObject* RootIndex::pick(const PathSegment& seg) const {
+    auto it = by_name_.find(seg.name);
+    return it == by_name_.end() ? nullptr : pick_root(it->second, seg);
+}
+
+GameObject* resolve_path(const RootIndex& roots, GameObject* self, std::string_view path,
+                         std::string& error) {
+    return resolve_with([&](const PathSegment& seg) { return roots.pick(seg); }, self, path, error);
 }
 
 }  // namespace bw

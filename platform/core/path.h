@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bw {
@@ -25,5 +26,22 @@ GameObject* resolve_path(const std::vector<GameObject*>& roots, GameObject* self
                          std::string_view path, std::string& error);
 GameObject* resolve_segments(const std::vector<GameObject*>& roots, GameObject* start,
                              const std::vector<PathSegment>& segments, std::string& error);
+
+/// A fixed list of roots indexed by name, for resolving many paths against it (scene
+/// loading). The roots must keep their names while the index is used.
+class RootIndex {
+public:
+    RootIndex() = default;
+    explicit RootIndex(const std::vector<GameObject*>& roots);
+    /// The root a segment names (skipping destroyed ones), or nullptr.
+    GameObject* pick(const PathSegment& segment) const;
+
+private:
+    std::unordered_map<std::string_view, std::vector<GameObject*>> by_name_;
+};
+
+/// resolve_path with the roots taken from an index; same results and errors.
+GameObject* resolve_path(const RootIndex& roots, GameObject* self, std::string_view path,
+                         std::string& error);
 
 }  // namespace bw

@@ -31,14 +31,18 @@ public:
         : engine_(engine), ctx_(std::move(file)), depth_(depth) {
         ctx_.resources = &engine.resources();
         ctx_.resolver = [this](GameObject* self, std::string_view path, std::string& error) {
-            return resolve_path(data_->roots, self, path, error);
+            return resolve_path(root_index_, self, path, error);
         };
     }
 
     std::shared_ptr<SceneData> build(const Value& content, std::string& error) {
         data_ = std::make_shared<SceneData>();
         bool ok = read_file(content);
-        if (ok) ok = ctx_.run_deferred();
+        if (ok) {
+            // Every object exists and has its final name: references resolve now.
+            root_index_ = RootIndex(data_->roots);
+            ok = ctx_.run_deferred();
+        }
         if (ok) ok = validate_components();
         if (!ok) {
             error = ctx_.first_error();
@@ -230,12 +234,22 @@ private:
         GameObject* saved_self = ctx_.self;
         ctx_.self = &obj;
         bool ok = true;
+        // Each field once: references read the first time would point into replaced storage.
+        std::vector<char> seen(info->fields.size() + 1);  // the last one is "enabled"
         for (const auto& [key, item] : v.as_object()) {
             if (key == "type") continue;
             ctx_.push(key);
-            if (key == "enabled") {
+            const FieldInfo* f = key == "enabled" ? nullptr : info->field(key);
+            char* once = f                  ? &seen[static_cast<size_t>(f - info->fields.data())]
+                         : key == "enabled" ? &seen.back()
+                                            : nullptr;
+            if (once && *once) {
+                ok = ctx_.fail("field \"" + key + "\" given twice");
+            } else if (key == "enabled") {
+                *once = 1;
                 ok = Codec<bool>::read(item, c->enabled_, ctx_);
-            } else if (const FieldInfo* f = info->field(key)) {
+            } else if (f) {
+                *once = 1;
                 ok = f->read(root, item, ctx_);
             } else {
                 ok = ctx_.fail("unknown field \"" + key + "\" of " + info->name);
@@ -294,6 +308,7 @@ private:
     ReadContext ctx_;
     int depth_;
     std::shared_ptr<SceneData> data_;
+    RootIndex root_index_;
 };
 
 std::shared_ptr<SceneData> build_scene(Engine& engine, const Value& content,

@@ -16,8 +16,114 @@ const Value::Object kEmptyObject;
 Value Value::reference(GameObject* target) {
     Value v;
     v.kind_ = Kind::reference;
-    v.ref_ = Ref<GameObject>(target);
+    new (&v.ref_) Ref<GameObject>(target);
     return v;
+}
+
+void Value::reset() {
+    switch (kind_) {
+        case Kind::string:
+            string_.~basic_string();
+            break;
+        case Kind::array:
+            array_.~shared_ptr();
+            break;
+        case Kind::object:
+            object_.~shared_ptr();
+            break;
+        case Kind::reference:
+            ref_.~Ref();
+            break;
+        default:
+            break;
+    }
+    kind_ = Kind::null;
+    integral_ = single_ = false;
+    number_ = 0;
+}
+
+// Both assume that this value holds no payload (null).
+void Value::take(Value&& o) noexcept {
+    switch (o.kind_) {
+        case Kind::boolean:
+            bool_ = o.bool_;
+            break;
+        case Kind::number:
+            number_ = o.number_;
+            break;
+        case Kind::string:
+            new (&string_) std::string(std::move(o.string_));
+            break;
+        case Kind::array:
+            new (&array_) std::shared_ptr<Array>(std::move(o.array_));
+            break;
+        case Kind::object:
+            new (&object_) std::shared_ptr<Object>(std::move(o.object_));
+            break;
+        case Kind::reference:
+            new (&ref_) Ref<GameObject>(std::move(o.ref_));
+            break;
+        case Kind::null:
+            break;
+    }
+    kind_ = o.kind_;
+    integral_ = o.integral_;
+    single_ = o.single_;
+    o.reset();
+}
+
+void Value::copy(const Value& o) {
+    switch (o.kind_) {
+        case Kind::boolean:
+            bool_ = o.bool_;
+            break;
+        case Kind::number:
+            number_ = o.number_;
+            break;
+        case Kind::string:
+            new (&string_) std::string(o.string_);
+            break;
+        case Kind::array:
+            new (&array_) std::shared_ptr<Array>(o.array_);
+            break;
+        case Kind::object:
+            new (&object_) std::shared_ptr<Object>(o.object_);
+            break;
+        case Kind::reference:
+            new (&ref_) Ref<GameObject>(o.ref_);
+            break;
+        case Kind::null:
+            break;
+    }
+    kind_ = o.kind_;
+    integral_ = o.integral_;
+    single_ = o.single_;
+}
+
+Value::Value(const Value& o) : number_(0) {
+    copy(o);
+}
+
+Value::Value(Value&& o) noexcept : number_(0) {
+    take(std::move(o));
+}
+
+Value& Value::operator=(const Value& o) {
+    if (this != &o) {
+        Value tmp(o);  // o may live inside this value
+        reset();
+        take(std::move(tmp));
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& o) noexcept {
+    if (this != &o) {
+        Value tmp(std::move(o));  // o may live inside this value
+        reset();
+        take(std::move(tmp));
+    }
+    return *this;
 }
 
 bool Value::is_integer() const {
@@ -25,18 +131,25 @@ bool Value::is_integer() const {
            std::fabs(number_) < 9.007199254740992e15;
 }
 
+const std::string& Value::as_string() const {
+    static const std::string empty;
+    return kind_ == Kind::string ? string_ : empty;
+}
+
 const Value::Array& Value::as_array() const {
-    return array_ ? *array_ : kEmptyArray;
+    return kind_ == Kind::array && array_ ? *array_ : kEmptyArray;
 }
 Value::Array& Value::as_array() {
+    if (kind_ != Kind::array) *this = Value::array();
     if (!array_) array_ = std::make_shared<Array>();
     if (array_.use_count() > 1) array_ = std::make_shared<Array>(*array_);  // copy on write
     return *array_;
 }
 const Value::Object& Value::as_object() const {
-    return object_ ? *object_ : kEmptyObject;
+    return kind_ == Kind::object && object_ ? *object_ : kEmptyObject;
 }
 Value::Object& Value::as_object() {
+    if (kind_ != Kind::object) *this = Value::object();
     if (!object_) object_ = std::make_shared<Object>();
     if (object_.use_count() > 1) object_ = std::make_shared<Object>(*object_);
     return *object_;
@@ -215,8 +328,10 @@ std::string Value::describe() const {
         case Kind::number:
             return to_json();
         case Kind::string: {
-            std::string s = string_.size() > 40 ? string_.substr(0, 40) + "..." : string_;
-            return "\"" + s + "\"";
+            // Quoted and escaped as in JSON, so that control characters stay visible.
+            std::string out;
+            write_string(out, string_.size() > 40 ? string_.substr(0, 40) + "..." : string_);
+            return out;
         }
         case Kind::array:
             return "an array";
@@ -231,7 +346,8 @@ std::string Value::describe() const {
 // A strict recursive-descent JSON parser with line and column in its errors.
 class JsonParser {
 public:
-    explicit JsonParser(std::string_view text) : s_(text) {}
+    explicit JsonParser(std::string_view text)
+        : s_(text), array_scratch_(kMaxDepth + 1), object_scratch_(kMaxDepth + 1) {}
 
     JsonResult run() {
         JsonResult r;
@@ -291,19 +407,17 @@ private:
             case '[':
                 return parse_array(out, depth);
             case '"': {
-                std::string str;
-                if (!parse_string(str)) return false;
-                out = Value(std::move(str));
-                return true;
+                new (&out.string_) std::string();
+                out.kind_ = Value::Kind::string;
+                return parse_string(out.string_);
             }
             case 't':
-                out = Value(true);
+                set_bool(out, true);
                 return literal("true");
             case 'f':
-                out = Value(false);
+                set_bool(out, false);
                 return literal("false");
             case 'n':
-                out = Value();
                 return literal("null");
             default:
                 if (c == '-' || (c >= '0' && c <= '9')) return parse_number(out);
@@ -338,9 +452,20 @@ private:
                 ++pos_;
         }
         double d = 0;
-        auto r = std::from_chars(s_.data() + start, s_.data() + pos_, d);
-        if (r.ec != std::errc()) return fail("number out of range");
-        out = Value(d);
+        size_t digits = pos_ - start - (s_[start] == '-' ? 1 : 0);
+        if (integral && digits <= 15) {
+            // Exact in a double: no rounding to do.
+            int64_t n = 0;
+            for (size_t i = pos_ - digits; i < pos_; ++i)
+                n = n * 10 + (s_[i] - '0');
+            d = static_cast<double>(s_[start] == '-' ? -n : n);
+            if (n == 0 && s_[start] == '-') d = -0.0;
+        } else {
+            auto r = std::from_chars(s_.data() + start, s_.data() + pos_, d);
+            if (r.ec != std::errc()) return fail("number out of range");
+        }
+        out.kind_ = Value::Kind::number;
+        out.number_ = d;
         out.integral_ = integral;
         return true;
     }
@@ -386,6 +511,13 @@ private:
     bool parse_string(std::string& out) {
         ++pos_;  // opening quote
         while (true) {
+            // Plain characters go in one piece up to the next quote, escape or control.
+            size_t run = pos_;
+            while (run < s_.size() && s_[run] != '"' && s_[run] != '\\' &&
+                   static_cast<unsigned char>(s_[run]) >= 0x20)
+                ++run;
+            out.append(s_.data() + pos_, run - pos_);
+            pos_ = run;
             if (pos_ >= s_.size()) return fail("unterminated string");
             char c = s_[pos_++];
             if (c == '"') return true;
@@ -425,14 +557,17 @@ private:
                     out += '\t';
                     break;
                 case 'u': {
-                    uint32_t cp;
+                    uint32_t cp = 0;
                     if (!parse_hex4(cp)) return false;
                     if (cp >= 0xD800 && cp <= 0xDBFF && s_.substr(pos_, 2) == "\\u") {
+                        size_t next = pos_;
                         pos_ += 2;
-                        uint32_t lo;
+                        uint32_t lo = 0;
                         if (!parse_hex4(lo)) return false;
                         if (lo >= 0xDC00 && lo <= 0xDFFF)
                             cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        else
+                            pos_ = next;  // not a pair: the next escape is read on its own
                     }
                     append_utf8(out, cp);
                     break;
@@ -444,20 +579,44 @@ private:
         }
     }
 
+    // Items are collected in a scratch list kept per depth, then moved into a list of the
+    // exact size: one allocation per array or object instead of one per growth step.
+    template <class T>
+    static T& scratch(std::vector<T>& stack, int depth) {
+        T& list = stack[static_cast<size_t>(depth)];  // sized once: references stay valid
+        list.clear();
+        return list;
+    }
+
+    // `out` is always a fresh null value: payloads are made in place.
+    static void set_bool(Value& out, bool b) {
+        out.kind_ = Value::Kind::boolean;
+        out.bool_ = b;
+    }
+    static void set_array(Value& out, Value::Array& items) {
+        new (&out.array_) std::shared_ptr<Value::Array>(std::make_shared<Value::Array>(
+            std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
+        out.kind_ = Value::Kind::array;
+    }
+    static void set_object(Value& out, Value::Object& members) {
+        new (&out.object_) std::shared_ptr<Value::Object>(std::make_shared<Value::Object>(
+            std::make_move_iterator(members.begin()), std::make_move_iterator(members.end())));
+        out.kind_ = Value::Kind::object;
+    }
+
     bool parse_array(Value& out, int depth) {
         ++pos_;
-        Value::Array items;
+        Value::Array& items = scratch(array_scratch_, depth);
         skip_ws();
         if (pos_ < s_.size() && s_[pos_] == ']') {
             ++pos_;
-            out = Value(std::move(items));
+            set_array(out, items);
             return true;
         }
         while (true) {
             skip_ws();
-            Value item;
-            if (!parse_value(item, depth + 1)) return false;
-            items.push_back(std::move(item));
+            // Parsed in place: deeper levels use their own scratch lists.
+            if (!parse_value(items.emplace_back(), depth + 1)) return false;
             skip_ws();
             if (pos_ >= s_.size()) return fail("unterminated array, expected ',' or ']'");
             if (s_[pos_] == ',') {
@@ -466,7 +625,7 @@ private:
             }
             if (s_[pos_] == ']') {
                 ++pos_;
-                out = Value(std::move(items));
+                set_array(out, items);
                 return true;
             }
             return fail("expected ',' or ']' in array");
@@ -475,25 +634,23 @@ private:
 
     bool parse_object(Value& out, int depth) {
         ++pos_;
-        Value::Object members;
+        Value::Object& members = scratch(object_scratch_, depth);
         skip_ws();
         if (pos_ < s_.size() && s_[pos_] == '}') {
             ++pos_;
-            out = Value(std::move(members));
+            set_object(out, members);
             return true;
         }
         while (true) {
             skip_ws();
             if (pos_ >= s_.size() || s_[pos_] != '"') return fail("expected a quoted key");
-            std::string key;
-            if (!parse_string(key)) return false;
+            Value::Member& member = members.emplace_back();
+            if (!parse_string(member.first)) return false;
             skip_ws();
             if (pos_ >= s_.size() || s_[pos_] != ':') return fail("expected ':' after key");
             ++pos_;
             skip_ws();
-            Value item;
-            if (!parse_value(item, depth + 1)) return false;
-            members.emplace_back(std::move(key), std::move(item));
+            if (!parse_value(member.second, depth + 1)) return false;
             skip_ws();
             if (pos_ >= s_.size()) return fail("unterminated object, expected ',' or '}'");
             if (s_[pos_] == ',') {
@@ -502,7 +659,7 @@ private:
             }
             if (s_[pos_] == '}') {
                 ++pos_;
-                out = Value(std::move(members));
+                set_object(out, members);
                 return true;
             }
             return fail("expected ',' or '}' in object");
@@ -512,6 +669,8 @@ private:
     std::string_view s_;
     size_t pos_ = 0;
     std::string error_;
+    std::vector<Value::Array> array_scratch_;
+    std::vector<Value::Object> object_scratch_;
 };
 
 JsonResult parse_json(std::string_view text) {

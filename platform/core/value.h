@@ -24,18 +24,23 @@ public:
     using Member = std::pair<std::string, Value>;
     using Object = std::vector<Member>;
 
-    Value() = default;
-    Value(std::nullptr_t) {}
+    Value() : number_(0) {}
+    Value(std::nullptr_t) : number_(0) {}
     Value(bool b) : kind_(Kind::boolean), bool_(b) {}
-    Value(int n) : kind_(Kind::number), number_(n), integral_(true) {}
-    Value(int64_t n) : kind_(Kind::number), number_(static_cast<double>(n)), integral_(true) {}
-    Value(float n) : kind_(Kind::number), number_(n), single_(true) {}
+    Value(int n) : kind_(Kind::number), integral_(true), number_(n) {}
+    Value(int64_t n) : kind_(Kind::number), integral_(true), number_(static_cast<double>(n)) {}
+    Value(float n) : kind_(Kind::number), single_(true), number_(n) {}
     Value(double n) : kind_(Kind::number), number_(n) {}
     Value(const char* s) : kind_(Kind::string), string_(s) {}
     Value(std::string s) : kind_(Kind::string), string_(std::move(s)) {}
     Value(std::string_view s) : kind_(Kind::string), string_(s) {}
     Value(Array a) : kind_(Kind::array), array_(std::make_shared<Array>(std::move(a))) {}
     Value(Object o) : kind_(Kind::object), object_(std::make_shared<Object>(std::move(o))) {}
+    Value(const Value& o);
+    Value(Value&& o) noexcept;
+    Value& operator=(const Value& o);
+    Value& operator=(Value&& o) noexcept;
+    ~Value() { reset(); }
     static Value reference(GameObject* target);
     static Value array() { return Value(Array{}); }
     static Value object() { return Value(Object{}); }
@@ -51,14 +56,17 @@ public:
     bool is_object() const { return kind_ == Kind::object; }
     bool is_reference() const { return kind_ == Kind::reference; }
 
-    bool as_bool() const { return bool_; }
-    double as_number() const { return number_; }
-    const std::string& as_string() const { return string_; }
+    /// The value of its kind; false, 0, "", empty or nullptr for a value of another kind.
+    bool as_bool() const { return kind_ == Kind::boolean && bool_; }
+    double as_number() const { return kind_ == Kind::number ? number_ : 0; }
+    const std::string& as_string() const;
     const Array& as_array() const;
+    /// The items to change; a value of another kind becomes an empty array first.
     Array& as_array();
     const Object& as_object() const;
+    /// The members to change; a value of another kind becomes an empty object first.
     Object& as_object();
-    GameObject* as_reference() const { return ref_.get(); }
+    GameObject* as_reference() const { return kind_ == Kind::reference ? ref_.get() : nullptr; }
 
     /// Member of an object value, or nullptr.
     const Value* find(std::string_view key) const;
@@ -75,15 +83,22 @@ public:
     bool operator==(const Value& o) const;
 
 private:
+    void reset();  // destroys the payload, leaving null
+    void take(Value&& o) noexcept;
+    void copy(const Value& o);
+
     Kind kind_ = Kind::null;
-    bool bool_ = false;
-    double number_ = 0;
     bool integral_ = false;  // written as an integer
     bool single_ = false;    // came from a 32-bit float: printed in its shortest float form
-    std::string string_;
-    std::shared_ptr<Array> array_;
-    std::shared_ptr<Object> object_;
-    Ref<GameObject> ref_;
+    // The payload of the kind; arrays and objects are shared until changed (copy on write).
+    union {
+        bool bool_;
+        double number_;
+        std::string string_;
+        std::shared_ptr<Array> array_;
+        std::shared_ptr<Object> object_;
+        Ref<GameObject> ref_;
+    };
     friend class JsonParser;
 };
 

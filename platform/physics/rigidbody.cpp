@@ -10,10 +10,13 @@ namespace bw {
 
 namespace {
 
-Pose pose_of(const Transform& t) { return {t.position(), t.rotation()}; }
+Pose pose_of(const Transform& t) {
+    return {t.position(), t.rotation()};
+}
 
 bool moved(const Pose& a, const Pose& b) {
-    return distance(a.position, b.position) > 1e-5f || angle_between(a.rotation, b.rotation) > 1e-3f;
+    return distance(a.position, b.position) > 1e-5f ||
+           angle_between(a.rotation, b.rotation) > 1e-3f;
 }
 
 }  // namespace
@@ -77,12 +80,16 @@ void Rigidbody::on_disable() {
         if (c->attached_rigidbody() == this) attached.push_back(c);
     if (!vehicle_.is_null()) remove_vehicle(world, vehicle_);
     vehicle_ = {};
-    for (WheelCollider* w : wheels_) w->bind(nullptr, -1);
+    for (WheelCollider* w : wheels_)
+        w->bind(nullptr, -1);
     wheels_.clear();
     if (!body_.is_null()) world.remove_body(body_);
     body_ = {};
-    for (Collider* c : attached) c->detached();
+    for (Collider* c : attached)
+        physics.shape_removed(c->physics_id());
     physics.dispatch_events();
+    for (Collider* c : attached)
+        c->detached();
     physics.remove(id_);
     // Colliders that go on running become static (or join another body above).
     for (Collider* c : attached)
@@ -112,6 +119,7 @@ void Rigidbody::detach(Collider& c) {
     if (!body_.is_null() && !c.shape().is_null()) {
         Physics& physics = Physics::of(engine());
         physics.world().remove_shape(c.shape());
+        physics.shape_removed(c.physics_id());
         physics.dispatch_events();
     }
     c.detached();
@@ -177,11 +185,13 @@ void Rigidbody::rebuild_vehicle(PhysicsWorld& world) {
     vehicle_dirty_ = false;
     if (!vehicle_.is_null()) remove_vehicle(world, vehicle_);
     vehicle_ = {};
-    for (WheelCollider* w : wheels_) w->bind(nullptr, -1);
+    for (WheelCollider* w : wheels_)
+        w->bind(nullptr, -1);
     wheels_.clear();
     VehicleDef def;
     for (WheelCollider* w : game_object().get_components_in_children<WheelCollider>(false)) {
-        if (!w->is_active_and_enabled() || find_owner_body(w->game_object(), true) != this) continue;
+        if (!w->is_active_and_enabled() || find_owner_body(w->game_object(), true) != this)
+            continue;
         WheelDef wd;
         Vec3 world_point = w->transform().position();
         wd.connection = transform().rotation().inverse() * (world_point - transform().position());
@@ -202,7 +212,8 @@ void Rigidbody::rebuild_vehicle(PhysicsWorld& world) {
         wheels_.clear();
         return;
     }
-    for (size_t i = 0; i < wheels_.size(); ++i) wheels_[i]->bind(this, static_cast<int>(i));
+    for (size_t i = 0; i < wheels_.size(); ++i)
+        wheels_[i]->bind(this, static_cast<int>(i));
 }
 
 void Rigidbody::before_step(Physics& physics) {

@@ -103,7 +103,7 @@ MeshId Graphics::mesh_id(const std::shared_ptr<const MeshData>& mesh) {
     return id;
 }
 
-TextureId Graphics::texture(const std::shared_ptr<const Image>& image, bool repeat) {
+TextureId Graphics::texture(const std::shared_ptr<const Picture>& image, bool repeat) {
     if (!image) return {};
     auto key = std::make_pair(image.get(), repeat);
     auto it = textures_.find(key);
@@ -121,7 +121,8 @@ TextureId Graphics::texture(const std::shared_ptr<const Image>& image, bool repe
 
 TextureId Graphics::texture(std::string_view asset_path, std::string* error) {
     std::string why;
-    std::shared_ptr<const Image> image = load_texture_image(engine_.resources(), asset_path, &why);
+    std::shared_ptr<const Picture> image =
+        load_texture_image(engine_.resources(), asset_path, &why);
     if (!image) {
         if (error) *error = why;
         return renderer_->white_texture();

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/render/image.h"
+#include "platform/render/picture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/render/window.h"
@@ -73,7 +73,7 @@ public:
     void set_debug_view(bool on) { debug_view_ = on; }
 
     /// The GPU texture of a texture asset's picture (uploaded once); none without a picture.
-    TextureId texture(const std::shared_ptr<const Image>& image, bool repeat = true);
+    TextureId texture(const std::shared_ptr<const Picture>& image, bool repeat = true);
     /// The texture of an asset path (loaded and uploaded once); white with `error` on failure.
     TextureId texture(std::string_view asset_path, std::string* error = nullptr);
     /// A font asset ("fonts/DejaVuSans" when empty), or the fallback font; nullptr when
@@ -98,7 +98,7 @@ private:
         MeshId id;
     };
     struct UploadedTexture {
-        std::weak_ptr<const Image> source;
+        std::weak_ptr<const Picture> source;
         TextureId id;
     };
 
@@ -112,7 +112,7 @@ private:
     UiDrawList ui_;
     std::deque<std::string> texts_;  // a deque keeps the views into it valid
     std::map<const MeshData*, UploadedMesh> meshes_;
-    std::map<std::pair<const Image*, bool>, UploadedTexture> textures_;
+    std::map<std::pair<const Picture*, bool>, UploadedTexture> textures_;
     std::map<std::string, std::shared_ptr<const Font>, std::less<>> fonts_;
     std::shared_ptr<const Font> fallback_font_;
     bool fallback_tried_ = false;

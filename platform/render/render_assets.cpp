@@ -18,13 +18,13 @@ std::string missing(std::string_view kind, std::string_view path, std::string_vi
            std::string(extensions) + " files under the assets folder)";
 }
 
-std::shared_ptr<Image> image_loader(Resources& r, std::string_view path, std::string& error) {
+std::shared_ptr<Picture> image_loader(Resources& r, std::string_view path, std::string& error) {
     auto file = r.find_file(path, {".png", ".jpg", ".jpeg", ".tga", ".bmp"});
     if (file.empty()) {
         error = missing("texture", path, ".png/.jpg/.tga/.bmp");
         return nullptr;
     }
-    auto image = std::make_shared<Image>();
+    auto image = std::make_shared<Picture>();
     if (!load_image(file.string(), image.get(), &error)) return nullptr;
     return image;
 }
@@ -86,15 +86,15 @@ bool to_int(std::string_view s, long* out) {
 }  // namespace
 
 void register_render_loaders(Resources& resources) {
-    if (!resources.has_loader<Image>()) resources.register_loader<Image>(image_loader);
+    if (!resources.has_loader<Picture>()) resources.register_loader<Picture>(image_loader);
     if (!resources.has_loader<MeshData>()) resources.register_loader<MeshData>(mesh_loader);
     if (!resources.has_loader<Font>()) resources.register_loader<Font>(font_loader);
 }
 
-std::shared_ptr<const Image> load_texture_image(Resources& resources, std::string_view path,
-                                                std::string* error) {
+std::shared_ptr<const Picture> load_texture_image(Resources& resources, std::string_view path,
+                                                  std::string* error) {
     register_render_loaders(resources);
-    return resources.load<Image>(path, error);
+    return resources.load<Picture>(path, error);
 }
 
 std::shared_ptr<const MeshData> load_mesh_asset(Resources& resources, std::string_view path,

@@ -10,8 +10,8 @@
 
 #include "platform/core/codec.h"
 #include "platform/render/font.h"
-#include "platform/render/image.h"
 #include "platform/render/mesh.h"
+#include "platform/render/picture.h"
 
 namespace bw {
 
@@ -20,19 +20,19 @@ class Resources;
 /// A texture picked by asset path; `image` is the decoded picture once loaded.
 struct TextureAsset {
     std::string path;  ///< relative to the assets folder, without extension; empty: none
-    std::shared_ptr<const Image> image;
+    std::shared_ptr<const Picture> image;
 
     bool empty() const { return path.empty(); }
     bool operator==(const TextureAsset& o) const { return path == o.path; }
 };
 
-/// Registers the Image, MeshData and Font loaders on `resources` (idempotent).
+/// Registers the Picture, MeshData and Font loaders on `resources` (idempotent).
 void register_render_loaders(Resources& resources);
 
 /// The decoded picture of a texture asset; nullptr and a one-line `error` when it is missing
 /// or cannot be decoded.
-std::shared_ptr<const Image> load_texture_image(Resources& resources, std::string_view path,
-                                                std::string* error);
+std::shared_ptr<const Picture> load_texture_image(Resources& resources, std::string_view path,
+                                                  std::string* error);
 /// A mesh asset (OBJ); nullptr and a one-line `error` on failure.
 std::shared_ptr<const MeshData> load_mesh_asset(Resources& resources, std::string_view path,
                                                 std::string* error);

@@ -16,28 +16,55 @@ struct BrokenCase {
 const BrokenCase kBroken[] = {
     {"bad JSON", R"({"objects": [ {"name": "A", } ]})", "B.json: line 1, column 29"},
     {"no objects key", R"({"things": []})", "/things: unknown key"},
-    {"object without name", R"({"objects": [{"tag": "x"}]})", "/objects/0: an object needs a \"name\""},
-    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
+    {"object without name", R"({"objects": [{"tag": "x"}]})",
+     "/objects/0: an object needs a \"name\""},
+    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
+     "/objects/0/colour: unknown key"},
     {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
      "/objects/0/components/0/type: unknown component type \"Nope\""},
-    {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "colour": 2}]}]})",
+    {"unknown field",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "colour": 2}]}]})",
      "/objects/0/components/0/colour: unknown field \"colour\" of Probe"},
-    {"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "value": "fast"}]}]})",
+    {"wrong value type",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "value": "fast"}]}]})",
      "/objects/0/components/0/value: expected a number, found \"fast\""},
-    {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position: expected [x, y, z]"},
-    {"missing reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": {"ref": "/Nowhere"}}]}]})",
+    {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+     "/objects/0/position: expected [x, y, z]"},
+    {"missing reference",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": {"ref": "/Nowhere"}}]}]})",
      "/objects/0/components/0/other: reference \"/Nowhere\": no object \"Nowhere\""},
-    {"missing template", R"({"objects": [{"template": "Shop/None"}]})", "/objects/0/template: no template \"Shop/None\""},
-    {"binding to a missing operation", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+    {"missing template", R"({"objects": [{"template": "Shop/None"}]})",
+     "/objects/0/template: no template \"Shop/None\""},
+    {"binding to a missing operation",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe",
        "onPing": [{"target": {"ref": "/A"}, "type": "Probe", "method": "Fly"}]}]}]})",
      "Probe has no operation \"Fly\""},
-    {"binding target without the component", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Probe",
+    // Found by fuzzing: the second list replaced the storage that the first one's
+    // references were about to be written into.
+    {"list of bindings given twice", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+       "onPing": [{"target": {"ref": "/A"}, "type": "Probe", "method": "Ping"}],
+       "onPing": [{"target": {"ref": "/A"}, "type": "Probe", "method": "Ping"},
+                  {"target": {"ref": "/A"}, "type": "Probe", "method": "Ping"},
+                  {"target": {"ref": "/A"}, "type": "Probe", "method": "Ping"}]}]}]})",
+     "/objects/0/components/0/onPing: field \"onPing\" given twice"},
+    {"enabled given twice", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+       "enabled": true, "enabled": false}]}]})",
+     "field \"enabled\" given twice"},
+    // Found by fuzzing: a key with a line break made a two-line error.
+    {"line break in a key", R"({"objects": [{"name": "A", "a\nb": 1}]})",
+     R"(/objects/0/a\nb: unknown key)"},
+    {"line break in a reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+       "other": {"ref": "/x\ny"}}]}]})",
+     R"(reference "/x\ny")"},
+    {"binding target without the component",
+     R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Probe",
        "onPing": [{"target": {"ref": "/A"}, "type": "Probe", "method": "Ping"}]}]}]})",
      "expected a Probe on \"/A\""},
 };
 
 TEST_F(SceneFiles, BrokenFileGivesOneLineErrorAndLeavesTheSceneAsItWas) {
-    write("scenes/A.json", R"({"objects": [{"name": "Keep", "components": [{"type": "Probe", "label": "keep"}]}]})");
+    write("scenes/A.json",
+          R"({"objects": [{"name": "Keep", "components": [{"type": "Probe", "label": "keep"}]}]})");
     ASSERT_TRUE(engine().scenes().load_now("A"));
     frames(1);
     for (const auto& c : kBroken) {
@@ -75,7 +102,8 @@ TEST_F(SceneFiles, TemplatesInScenesTakeOverridesAndResolveTheirOwnReferences) {
 }
 
 TEST_F(SceneFiles, TemplateIncludingItselfIsAnErrorNotARecursion) {
-    write("resources/Loop.json", R"({"objects": [{"name": "L", "children": [{"template": "Loop"}]}]})");
+    write("resources/Loop.json",
+          R"({"objects": [{"name": "L", "children": [{"template": "Loop"}]}]})");
     write("scenes/A.json", R"({"objects": [{"template": "Loop"}]})");
     std::string e;
     EXPECT_FALSE(engine().scenes().load_now("A", &e));
@@ -101,7 +129,8 @@ TEST_F(SceneFiles, RelativeReferencesAndIndexedNames) {
 }
 
 TEST_F(SceneFiles, DefaultsOfAnObject) {
-    write("scenes/A.json", R"({"objects": [{"name": "Plain"}, {"name": "Turned", "rotation": [0, 90, 0],
+    write("scenes/A.json",
+          R"({"objects": [{"name": "Plain"}, {"name": "Turned", "rotation": [0, 90, 0],
         "layer": "Ignore Raycast", "scale": [2, 2, 2]}]})");
     ASSERT_TRUE(engine().scenes().load_now("A"));
     GameObject* plain = engine().world().find_path("/Plain");

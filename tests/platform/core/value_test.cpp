@@ -43,6 +43,58 @@ TEST(Json, DeepNestingIsRejectedNotACrash) {
     EXPECT_FALSE(parse_json(deep));
 }
 
+TEST(Json, EscapesReadAsTheirCharacters) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {R"("\u00e9")", "\xc3\xa9"},
+        {R"("\ud83d\ude00")", "\xf0\x9f\x98\x80"},
+        // Found by fuzzing: the escape after a lone high surrogate was lost.
+        {R"("\ud800\u0041")",
+         "\xed\xa0\x80"
+         "A"},
+        {R"("\ud800\ud83d\ude00")",
+         "\xed\xa0\x80"
+         "\xf0\x9f\x98\x80"},
+        {R"("a\/b\tc")", "a/b\tc"},
+    };
+    for (const auto& c : cases) {
+        JsonResult r = parse_json(c.text);
+        ASSERT_TRUE(r) << c.text << ": " << r.error;
+        EXPECT_EQ(r.value->as_string(), c.expected) << c.text;
+    }
+}
+
+TEST(Value, AccessorsOfAnotherKindGiveEmptyValues) {
+    Value s("text");
+    EXPECT_EQ(s.as_number(), 0);
+    EXPECT_FALSE(s.as_bool());
+    EXPECT_TRUE(s.as_array().empty());
+    EXPECT_EQ(s.find("k"), nullptr);
+    EXPECT_EQ(Value(2.5).as_string(), "");
+    EXPECT_EQ(Value(true).as_reference(), nullptr);
+    Value v = Value(3);
+    v.as_array().push_back(Value(1));  // changing the items makes it an array
+    EXPECT_TRUE(v.is_array());
+    EXPECT_EQ(v.to_json(), "[1]");
+}
+
+TEST(Value, AssigningAPartOfAValueToItselfKeepsThePart) {
+    JsonResult r = parse_json(R"({"a": {"b": [1, 2]}})");
+    ASSERT_TRUE(r);
+    Value v = *r.value;
+    v = *v.find("a");
+    EXPECT_EQ(v.to_json(), R"({"b":[1,2]})");
+    v = std::move(*v.find("b"));
+    EXPECT_EQ(v.to_json(), "[1,2]");
+}
+
+TEST(Value, DescribeQuotesStringsOnOneLine) {
+    EXPECT_EQ(Value("fast").describe(), "\"fast\"");
+    EXPECT_EQ(Value("a\nb").describe(), "\"a\\nb\"");
+}
+
 TEST(Value, CopiesDoNotShareChanges) {
     Value a = Value::object();
     a.set("k", 1);

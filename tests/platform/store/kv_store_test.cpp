@@ -462,7 +462,9 @@ TEST_F(KeyValueStoreTest, AKilledProcessLosesOnlyItsUnflushedChanges) {
 
 // A 3000-character string that encodes n, so a torn write shows as a mismatch with the counter.
 std::string payload_for(std::int32_t n) {
-    const std::string unit = "<" + std::to_string(n) + ">";
+    std::string unit = "<";  // appended, not concatenated: g++ 12 -O3 warns falsely on the latter
+    unit += std::to_string(n);
+    unit += '>';
     std::string payload;
     while (payload.size() + unit.size() <= 3000)
         payload += unit;

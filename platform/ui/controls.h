@@ -1,0 +1,146 @@
+// UI controls: components that take the pointer. The UI subsystem sends them the press,
+// drag and release of each pointer (mouse or finger) that took hold of their object;
+// each pointer holds its own control, so one finger can hold a pedal while another steers.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/binding.h"
+#include "platform/core/describe.h"
+#include "platform/ui/rect_transform.h"
+
+namespace bw {
+
+class UI;
+
+/// What a control learns of a pointer event.
+struct PointerData {
+    int pointer = 0;   ///< Input::kMousePointer or a touch id
+    Vec2 position;     ///< screen pixels
+    ScreenRect rect;   ///< the control's box now, screen pixels
+    UI* ui = nullptr;  ///< for the boxes of other objects
+};
+
+/// Base of the components that take the pointer.
+class PointerHandler {
+public:
+    static constexpr int kNoPointer = -1000000;
+    virtual ~PointerHandler() = default;
+    /// A pointer went down on the object (or on a child that passes it on).
+    virtual void pointer_down(const PointerData&) {}
+    /// The pointer that went down on the object moved.
+    virtual void pointer_drag(const PointerData&) {}
+    /// That pointer went up; `over` is true when it went up over the same object.
+    virtual void pointer_up(const PointerData&, bool /*over*/) {}
+};
+
+/// A push button: a press and a release on the same button is a click, which calls
+/// onClick. A button that is not interactable takes the pointer and does nothing.
+class Button : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    std::vector<Binding> onClick;
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    static void describe(Describe<Button>& d);
+
+    bool is_pressed() const { return pressed_by_ != kNoPointer; }
+    /// Tint for the Image on the same object: disabled, pressed or normal colour.
+    Color tint() const;
+
+    void pointer_down(const PointerData& p) override;
+    void pointer_up(const PointerData& p, bool over) override;
+
+protected:
+    void on_disable() override { pressed_by_ = kNoPointer; }
+
+private:
+    int pressed_by_ = kNoPointer;
+};
+
+/// A horizontal slider, value 0..1 from its left edge to its right edge. Taking hold of
+/// it on the handle keeps the handle under the pointer; elsewhere the value jumps to the
+/// pointer. Events: onPointerDown, then onValueChanged for every change while dragged,
+/// then onPointerUp; each passes the value to one-argument operations whose binding has
+/// no argument of its own.
+class Slider : public Component, public PointerHandler {
+public:
+    float value = 0;
+    bool interactable = true;
+    Ref<GameObject> handle;  ///< a child, placed with its anchor x at the value
+    Ref<GameObject> fill;    ///< a child, stretched from the left edge to the value
+    std::vector<Binding> onPointerDown;
+    std::vector<Binding> onPointerUp;
+    std::vector<Binding> onValueChanged;
+
+    static void describe(Describe<Slider>& d);
+
+    /// Sets the value (clamped to 0..1); calls onValueChanged when it changed and `notify`.
+    void set_value(float v, bool notify = true);
+    bool is_held() const { return held_by_ != kNoPointer; }
+
+    void pointer_down(const PointerData& p) override;
+    void pointer_drag(const PointerData& p) override;
+    void pointer_up(const PointerData& p, bool over) override;
+
+protected:
+    void on_disable() override { held_by_ = kNoPointer; }
+
+private:
+    void follow(const PointerData& p);
+    int held_by_ = kNoPointer;
+    float grab_offset_ = 0;  // pointer x minus the value's x when taken on the handle
+};
+
+/// Calls onPointerDown when a pointer goes down on the object and onPointerUp when it
+/// goes up again, wherever it is then (pedals held down).
+class PointerEvents : public Component, public PointerHandler {
+public:
+    std::vector<Binding> onPointerDown;
+    std::vector<Binding> onPointerUp;
+
+    static void describe(Describe<PointerEvents>& d);
+
+    bool is_held() const { return held_ > 0; }
+
+    void pointer_down(const PointerData& p) override;
+    void pointer_up(const PointerData& p, bool over) override;
+
+protected:
+    void on_disable() override { held_ = 0; }
+
+private:
+    int held_ = 0;
+};
+
+/// A steering wheel turned by dragging around its centre: angle in degrees, positive
+/// clockwise on screen (to the right), within ±maxAngle. Let go, it turns back to 0 at
+/// returnSpeed degrees per second of real time.
+class SteeringWheel : public Component, public PointerHandler {
+public:
+    float maxAngle = 180;
+    float returnSpeed = 360;
+    float angle = 0;
+
+    static void describe(Describe<SteeringWheel>& d);
+
+    /// angle / maxAngle, -1..1.
+    float input() const { return maxAngle > 0 ? angle / maxAngle : 0; }
+    bool is_held() const { return held_by_ != kNoPointer; }
+
+    void pointer_down(const PointerData& p) override;
+    void pointer_drag(const PointerData& p) override;
+    void pointer_up(const PointerData& p, bool over) override;
+
+protected:
+    void update() override;
+    void on_disable() override { held_by_ = kNoPointer; }
+
+private:
+    int held_by_ = kNoPointer;
+    float last_pointer_angle_ = 0;
+};
+
+}  // namespace bw
