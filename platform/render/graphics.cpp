@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_assets.h"
+#include "platform/render/ui_layer.h"
 #include "platform/services/services.h"
 #include "platform/tween/camera_fade.h"
+#include "platform/ui/ui.h"
 
 namespace bw {
 
@@ -62,7 +65,10 @@ Graphics::~Graphics() {
 
 std::vector<Event> Graphics::poll_events() {
     std::vector<Event> events = window_->poll_events();
+    Input* input = engine_.find<Input>();
+    PixelSize drawable = window_->drawable_size();
     for (const Event& e : events) {
+        if (input) feed_input(*input, e, drawable);
         if (e.type == EventType::Quit) close_requested_ = true;
         if (e.type == EventType::KeyDown && !e.repeat) {
             if (e.key == Key::F3) debug_view_ = !debug_view_;
@@ -119,15 +125,17 @@ TextureId Graphics::texture(const std::shared_ptr<const Picture>& image, bool re
     return id;
 }
 
-TextureId Graphics::texture(std::string_view asset_path, std::string* error) {
+TextureId Graphics::texture(std::string_view asset_path, bool repeat) {
+    auto key = std::make_pair(std::string(asset_path), repeat);
+    if (auto it = path_textures_.find(key); it != path_textures_.end()) return it->second;
     std::string why;
     std::shared_ptr<const Picture> image =
         load_texture_image(engine_.resources(), asset_path, &why);
-    if (!image) {
-        if (error) *error = why;
-        return renderer_->white_texture();
-    }
-    return texture(image);
+    if (!image) engine_.log().error("graphics: " + why);
+    TextureId id = image ? texture(image, repeat) : renderer_->white_texture();
+    if (image) kept_pictures_.push_back(image);  // keeps the texture's source alive
+    path_textures_[key] = id;
+    return id;
 }
 
 const Font* Graphics::font(std::string_view asset_path) {
@@ -175,7 +183,7 @@ void Graphics::gather_scene() {
         if (m.texture.image)
             item.texture = texture(m.texture.image);
         else if (!m.texture.path.empty())
-            item.texture = texture(m.texture.path);
+            item.texture = texture(m.texture.path, true);
         item.texture_offset = m.texture_offset;
         item.cast_shadows = r->castShadows;
         f.items.push_back(item);
@@ -275,6 +283,10 @@ void Graphics::draw_frame() {
 
     ui_.clear();
     texts_.clear();
+    if (UI* ui = engine_.find<UI>()) {
+        ui->layout();
+        add_canvases(*ui, *this, ui_);
+    }
     for (const UiPainter& p : painters_)
         p(ui_, *this);
     renderer_->draw_ui(ui_);

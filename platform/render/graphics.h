@@ -3,8 +3,8 @@
 //
 // Each drawn frame: the scene of every enabled camera (lowest depth first) with the active
 // MeshRenderers, the first active Light, particles and, in debug view, the engine's debug
-// lines; then the UI painters' lists; then the camera fade; then, in window mode only, the
-// test overlay of an interstitial and the banner strip of the services.
+// lines; then the UI's canvases and the UI painters' lists; then the camera fade; then, in window
+// mode only, the test overlay of an interstitial and the banner strip of the services.
 //
 // Window keys: F3 toggles the debug view, F11 full screen, F12 writes a screenshot
 // (bridgeworks-YYYYmmdd-HHMMSS.png in the current folder). Screenshots taken with
@@ -51,7 +51,8 @@ public:
     Renderer& renderer() { return *renderer_; }
 
     /// Reads the window's events: handles F3 and F12, follows the drawable size, notes a
-    /// close, passes every event to the event sink, and returns them.
+    /// close, passes every event to the engine's Input (when it has one) and the event sink,
+    /// and returns them.
     std::vector<Event> poll_events();
     /// The window was closed (or the system asked the game to quit).
     bool close_requested() const { return close_requested_; }
@@ -74,8 +75,9 @@ public:
 
     /// The GPU texture of a texture asset's picture (uploaded once); none without a picture.
     TextureId texture(const std::shared_ptr<const Picture>& image, bool repeat = true);
-    /// The texture of an asset path (loaded and uploaded once); white with `error` on failure.
-    TextureId texture(std::string_view asset_path, std::string* error = nullptr);
+    /// The texture of an asset path, loaded and uploaded once; a missing or broken one is
+    /// logged once and draws white.
+    TextureId texture(std::string_view asset_path, bool repeat = true);
     /// A font asset ("fonts/DejaVuSans" when empty), or the fallback font; nullptr when
     /// neither loads.
     const Font* font(std::string_view asset_path = {});
@@ -113,7 +115,9 @@ private:
     std::deque<std::string> texts_;  // a deque keeps the views into it valid
     std::map<const MeshData*, UploadedMesh> meshes_;
     std::map<std::pair<const Picture*, bool>, UploadedTexture> textures_;
+    std::map<std::pair<std::string, bool>, TextureId, std::less<>> path_textures_;
     std::map<std::string, std::shared_ptr<const Font>, std::less<>> fonts_;
+    std::vector<std::shared_ptr<const Picture>> kept_pictures_;
     std::shared_ptr<const Font> fallback_font_;
     bool fallback_tried_ = false;
     bool close_requested_ = false;
