@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/render/mesh_filter.h"
+
 namespace bw {
 
 Materials& Materials::of(Engine& engine) {
@@ -27,7 +29,8 @@ std::shared_ptr<Material> Materials::share(const std::string& name,
 }
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
-    d.property("color", &MeshRenderer::color, &MeshRenderer::set_color)
+    d.property("enabled", &MeshRenderer::enabled_field, &MeshRenderer::set_enabled_field)
+        .property("color", &MeshRenderer::color, &MeshRenderer::set_color)
         .property("texture", &MeshRenderer::texture, &MeshRenderer::set_texture)
         .property("textureOffset", &MeshRenderer::texture_offset, &MeshRenderer::set_texture_offset)
         .property("material", &MeshRenderer::material_name, &MeshRenderer::set_material_name)
@@ -55,6 +58,12 @@ Material& MeshRenderer::material() {
 
 const Material& MeshRenderer::material() const {
     return *material_;
+}
+
+bool MeshRenderer::is_drawn() const {
+    if (!is_active_and_enabled()) return false;
+    const MeshFilter* filter = game_object().get_component<MeshFilter>();
+    return filter && filter->mesh_data();
 }
 
 void MeshRenderer::set_material_name(std::string name) {

@@ -58,6 +58,10 @@ public:
     /// when the new name has no material yet.
     void set_material_name(std::string name);
 
+    /// Drawn by a camera that sees it: enabled, on an active object, with a MeshFilter that
+    /// has a mesh.
+    bool is_drawn() const;
+
     // The material's values, as scene files and scripts see them.
     Color color() const { return material().color; }
     void set_color(Color c) { material().color = c; }
@@ -70,6 +74,8 @@ protected:
     void awake() override;
 
 private:
+    bool enabled_field() const { return enabled(); }
+    void set_enabled_field(bool on) { set_enabled(on); }
     void bind();
     std::shared_ptr<Material> material_;
     std::string material_name_;
