@@ -7,6 +7,7 @@ void register_game_types() {
     register_menus_types();
     register_gameplay_types();
     register_vehicles_types();
+    register_tasks_types();
 }
 
 }  // namespace bw

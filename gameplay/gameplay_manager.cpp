@@ -64,7 +64,9 @@ void select_level_from_game_manager() {
     Gameconstant::selectedlevel = manager ? manager->levelNo + 1 : 1;
 }
 
-void GameplayManager::awake() { select_level_from_game_manager(); }
+void GameplayManager::awake() {
+    select_level_from_game_manager();
+}
 
 void GameplayManager::on_start() {
     Audio::of(engine()).set_paused(false);
@@ -96,7 +98,9 @@ Sequence GameplayManager::Start_objective() {
     co_await seconds(0);
 }
 
-void GameplayManager::ShowLevelOneObjective() { show_objective(1); }
+void GameplayManager::ShowLevelOneObjective() {
+    show_objective(1);
+}
 
 void GameplayManager::ok() {
     if (objctv1) objctv1->set_active(false);
@@ -127,8 +131,12 @@ void GameplayManager::leave_to(const char* scene) {
     engine().scenes().load(scene);
 }
 
-void GameplayManager::RestartGame() { leave_to("GamePlay"); }
-void GameplayManager::MainMenu() { leave_to("MainMenu"); }
+void GameplayManager::RestartGame() {
+    leave_to("GamePlay");
+}
+void GameplayManager::MainMenu() {
+    leave_to("MainMenu");
+}
 
 void GameplayManager::TruckSelection() {
     if (dialog_pause) dialog_pause->set_active(false);
@@ -141,7 +149,9 @@ void GameplayManager::ShowRateUs() {
     if (RateusDLG) RateusDLG->set_active(true);
 }
 
-void GameplayManager::RateUslink() { Services::of(engine()).open_link(storeLink); }
+void GameplayManager::RateUslink() {
+    Services::of(engine()).open_link(storeLink);
+}
 
 void GameplayManager::RateUsYes() {
     Prefs::of(engine()).set_int(keys::kRateus, 1);

@@ -1,9 +1,12 @@
 #include "gameplay/constants.h"
+#include "gameplay/game_controller.h"
 #include "gameplay/game_types.h"
 #include "gameplay/gameconstant.h"
 #include "gameplay/gameplay_manager.h"
+#include "gameplay/level_manage.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
+#include "gameplay/prologue.h"
 #include "gameplay/sound_manager.h"
 
 namespace bw {
@@ -14,6 +17,10 @@ void register_gameplay_types() {
     types().add<LookAt>("LookAt");
     types().add<GameplayManager>("GameplayManager");
     types().add<LevelManager>("LevelManager");
+    types().add<levelManage>("levelManage");
+    types().add<Prologue>("Prologue");
+    types().add<GameController>("GameController");
+    types().add<VehicleManager>("VehicleManager");
     types().add<SoundManager>("SoundManager");
 }
 

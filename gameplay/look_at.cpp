@@ -2,7 +2,9 @@
 
 namespace bw {
 
-void LookAt::describe(Describe<LookAt>& d) { d.field("target", &LookAt::target); }
+void LookAt::describe(Describe<LookAt>& d) {
+    d.field("target", &LookAt::target);
+}
 
 void LookAt::update() {
     if (Transform* t = target.get()) transform().look_at(t->position(), Vec3::up());

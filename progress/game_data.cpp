@@ -39,6 +39,8 @@ void DataModel::describe(Describe<DataModel>& d) {
         .field("characterModel", &DataModel::characterModel);
 }
 
-void GameData::describe(Describe<GameData>& d) { d.field("data", &GameData::data); }
+void GameData::describe(Describe<GameData>& d) {
+    d.field("data", &GameData::data);
+}
 
 }  // namespace bw

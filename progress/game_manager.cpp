@@ -23,7 +23,9 @@ void GameManager::awake() {
     if (GameManager* first = Instance()) world().mark_persistent(&first->game_object());
 }
 
-void GameManager::on_start() { showMainMenuAd = false; }
+void GameManager::on_start() {
+    showMainMenuAd = false;
+}
 
 DataModel& GameManager::data() {
     GameDataHandler* handler = GameDataHandler::Instance();
@@ -36,28 +38,36 @@ LevelModelFly& GameManager::GetLevel(int index) {
     BW_ASSERT(index >= 0 && static_cast<size_t>(index) < list.size());
     return list[static_cast<size_t>(index)];
 }
-int GameManager::GetTotalLevelCount() { return static_cast<int>(data().levelModel.size()); }
+int GameManager::GetTotalLevelCount() {
+    return static_cast<int>(data().levelModel.size());
+}
 
 RobotModelFly& GameManager::GetRobot(int index) {
     auto& list = data().robotModel;
     BW_ASSERT(index >= 0 && static_cast<size_t>(index) < list.size());
     return list[static_cast<size_t>(index)];
 }
-int GameManager::GetALLRobotsCount() { return static_cast<int>(data().robotModel.size()); }
+int GameManager::GetALLRobotsCount() {
+    return static_cast<int>(data().robotModel.size());
+}
 
 BikeModel& GameManager::GetBike(int index) {
     auto& list = data().bikeModel;
     BW_ASSERT(index >= 0 && static_cast<size_t>(index) < list.size());
     return list[static_cast<size_t>(index)];
 }
-int GameManager::GetAllBikesCount() { return static_cast<int>(data().bikeModel.size()); }
+int GameManager::GetAllBikesCount() {
+    return static_cast<int>(data().bikeModel.size());
+}
 
 CharacterModel& GameManager::GetFox(int index) {
     auto& list = data().characterModel;
     BW_ASSERT(index >= 0 && static_cast<size_t>(index) < list.size());
     return list[static_cast<size_t>(index)];
 }
-int GameManager::GetAllFoxesCount() { return static_cast<int>(data().characterModel.size()); }
+int GameManager::GetAllFoxesCount() {
+    return static_cast<int>(data().characterModel.size());
+}
 
 namespace {
 template <class T>
@@ -100,6 +110,8 @@ void GameManager::UnlockNextLevel(int index) {
     UpdateLevel(index + 1, next);
 }
 
-bool GameManager::CheckLevelLocked(int) { return false; }
+bool GameManager::CheckLevelLocked(int) {
+    return false;
+}
 
 }  // namespace bw

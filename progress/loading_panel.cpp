@@ -12,14 +12,19 @@ void myScript::describe(Describe<myScript>& d) {
         .method("activatePanel", &myScript::activatePanel);
 }
 
-void myScript::on_start() { engine().time().set_time_scale(1); }
+void myScript::on_start() {
+    engine().time().set_time_scale(1);
+}
 
-void myScript::on_enable() { start(LoadYourAsyncScene()); }
+void myScript::on_enable() {
+    start(LoadYourAsyncScene());
+}
 
 Sequence myScript::LoadYourAsyncScene() {
     async_ = engine().scenes().load_async("GamePlay");
     async_->set_allow_activation(false);
-    while (!async_->is_done()) co_await next_frame();
+    while (!async_->is_done())
+        co_await next_frame();
 }
 
 void myScript::update() {

@@ -45,21 +45,31 @@ void UserConsentManager::answer(bool consent) {
     if (engine().scenes().active_index() == 0) invoke("LoadNextScene", 0.5f);
 }
 
-void UserConsentManager::OnClickYes() { answer(true); }
-void UserConsentManager::OnClickNo() { answer(false); }
+void UserConsentManager::OnClickYes() {
+    answer(true);
+}
+void UserConsentManager::OnClickNo() {
+    answer(false);
+}
 
 void UserConsentManager::LoadNextScene() {
     engine().scenes().load(engine().scenes().active_index() + 1);
 }
 
-void UserConsentManager::OpenPrivacyPolicy(std::string link) { Services::of(engine()).open_link(link); }
+void UserConsentManager::OpenPrivacyPolicy(std::string link) {
+    Services::of(engine()).open_link(link);
+}
 
 void SplashScreenScript::describe(Describe<SplashScreenScript>& d) {
     d.method("replaceScene", &SplashScreenScript::replaceScene);
 }
 
-void SplashScreenScript::on_start() { invoke("replaceScene", 1.5f); }
+void SplashScreenScript::on_start() {
+    invoke("replaceScene", 1.5f);
+}
 
-void SplashScreenScript::replaceScene() { engine().scenes().load(3); }
+void SplashScreenScript::replaceScene() {
+    engine().scenes().load(3);
+}
 
 }  // namespace bw

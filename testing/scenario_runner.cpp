@@ -8,6 +8,10 @@
 #include "platform/core/describe.h"
 #include "platform/core/path.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/graphics.h"
@@ -19,8 +23,6 @@ namespace sc = scenario;
 
 namespace {
 
-constexpr const char* kNeedsWindowLayer = "needs the window/UI layer";
-
 struct Found {
     GameObject* object = nullptr;
     std::string error;
@@ -28,7 +30,8 @@ struct Found {
 
 Found find(Engine& engine, const sc::ObjectPath& path) {
     std::vector<PathSegment> segments;
-    for (const auto& s : path.segments) segments.push_back({s.name, s.index});
+    for (const auto& s : path.segments)
+        segments.push_back({s.name, s.index});
     Found f;
     f.object = resolve_segments(engine.world().roots(), nullptr, segments, f.error);
     if (!f.object) f.error = "no object " + sc::to_string(path) + " (" + f.error + ")";
@@ -148,17 +151,25 @@ bool assign_at(Value& v, const std::vector<sc::FieldStep>& steps, size_t i, cons
 
 bool number_matches(const sc::NumberMatch& m, double found, double tol) {
     switch (m.kind) {
-        case sc::MatchKind::any: return true;
-        case sc::MatchKind::equal: return std::fabs(found - m.value) <= tol;
-        case sc::MatchKind::less: return found < m.value;
-        case sc::MatchKind::less_equal: return found <= m.value;
-        case sc::MatchKind::greater: return found > m.value;
-        case sc::MatchKind::greater_equal: return found >= m.value;
+        case sc::MatchKind::any:
+            return true;
+        case sc::MatchKind::equal:
+            return std::fabs(found - m.value) <= tol;
+        case sc::MatchKind::less:
+            return found < m.value;
+        case sc::MatchKind::less_equal:
+            return found <= m.value;
+        case sc::MatchKind::greater:
+            return found > m.value;
+        case sc::MatchKind::greater_equal:
+            return found >= m.value;
     }
     return false;
 }
 
-double default_tolerance(double expected) { return 1e-5 * std::max(1.0, std::fabs(expected)); }
+double default_tolerance(double expected) {
+    return 1e-5 * std::max(1.0, std::fabs(expected));
+}
 
 /// Structural equality with a tolerance for numbers.
 bool values_match(const Value& expected, const Value& found, std::optional<double> tol) {
@@ -227,7 +238,8 @@ struct Executor {
     }
 
     Outcome operator()(const sc::SetPlatform& c) {
-        engine.set_platform(c.platform == sc::PlatformKind::phone ? Platform::phone : Platform::desktop);
+        engine.set_platform(c.platform == sc::PlatformKind::phone ? Platform::phone
+                                                                  : Platform::desktop);
         return ok();
     }
     Outcome operator()(const sc::SetScreen& c) {
@@ -249,7 +261,8 @@ struct Executor {
     }
     Outcome operator()(const sc::Load& c) {
         std::string error;
-        std::string what = c.kind == sc::SceneRefKind::build_index ? std::to_string(c.build_index) : c.scene;
+        std::string what =
+            c.kind == sc::SceneRefKind::build_index ? std::to_string(c.build_index) : c.scene;
         if (!engine.scenes().load_now(what, &error)) return fail(error);
         return ok();
     }
@@ -262,8 +275,9 @@ struct Executor {
         Target t = component_of(*f.object, c.type);
         if (!t.component) return fail(t.error);
         const MethodInfo* m = t.type->method(c.operation, c.arg ? 1 : 0);
-        if (!m) return fail(c.type + " has no operation \"" + c.operation + "\" taking " +
-                            (c.arg ? "one argument" : "no argument"));
+        if (!m)
+            return fail(c.type + " has no operation \"" + c.operation + "\" taking " +
+                        (c.arg ? "one argument" : "no argument"));
         Value arg;
         std::string error;
         if (c.arg && !parse_value(engine, *c.arg, arg, error)) return fail(error);
@@ -279,7 +293,8 @@ struct Executor {
         Target t = component_of(*f.object, c.field.type);
         if (!t.component) return fail(t.error);
         const FieldInfo* field = t.type->field(c.field.steps.front().member);
-        if (!field) return fail(c.field.type + " has no field \"" + c.field.steps.front().member + "\"");
+        if (!field)
+            return fail(c.field.type + " has no field \"" + c.field.steps.front().member + "\"");
         Value leaf;
         std::string error;
         if (!parse_value(engine, c.value, leaf, error)) return fail(error);
@@ -295,7 +310,8 @@ struct Executor {
         const TypeInfo* type = types().find(c.field.type);
         if (!type) return fail("unknown type \"" + c.field.type + "\"");
         const FieldInfo* field = type->static_field(c.field.steps.front().member);
-        if (!field) return fail(c.field.type + " has no static \"" + c.field.steps.front().member + "\"");
+        if (!field)
+            return fail(c.field.type + " has no static \"" + c.field.steps.front().member + "\"");
         Value leaf;
         std::string error;
         if (!parse_value(engine, c.value, leaf, error)) return fail(error);
@@ -358,17 +374,59 @@ struct Executor {
         Input::of(engine).set_axis(c.name, static_cast<float>(c.value));
         return ok();
     }
-    Outcome operator()(const sc::Contact&) { return fail("needs the physics layer"); }
+    Outcome operator()(const sc::Contact& c) {
+        Found target = find(engine, c.path);
+        if (!target.object) return fail(target.error);
+        Found other = find(engine, c.other);
+        if (!other.object) return fail(other.error);
+        Collider* collider = other.object->get_component<Collider>();
+        if (!collider)
+            return fail(other.object->path() +
+                        " has no Collider (the other side of a contact needs one)");
+        ContactKind kind = ContactKind::trigger_enter;
+        switch (c.phase) {
+            case sc::ContactPhase::enter:
+                kind = ContactKind::trigger_enter;
+                break;
+            case sc::ContactPhase::stay:
+                kind = ContactKind::trigger_stay;
+                break;
+            case sc::ContactPhase::exit:
+                kind = ContactKind::trigger_exit;
+                break;
+            case sc::ContactPhase::collide:
+                kind = ContactKind::collision_enter;
+                break;
+        }
+        // A collision as if the other object had touched the target at its own position.
+        Collision collision;
+        collision.collider = collider;
+        collision.rigidbody = collider->attached_rigidbody();
+        collision.game_object = other.object;
+        collision.point = other.object->transform().position();
+        Vec3 towards = target.object->transform().position() - collision.point;
+        float gap = length(towards);
+        collision.normal = gap > 1e-6f ? towards * (1.0f / gap) : Vec3::up();
+        if (Rigidbody* mine = find_owner_body(*target.object, true))
+            collision.relative_velocity = mine->velocity();
+        if (collision.rigidbody) collision.relative_velocity -= collision.rigidbody->velocity();
+        Physics::deliver(kind, *target.object, *collider, &collision);
+        return ok();
+    }
 
     Outcome operator()(const sc::ExpectState& c) {
         Found f = find(engine, c.path);
         if (!f.object) return fail(f.error);
         bool active = f.object->active_in_hierarchy();
         if (c.state == sc::ObjectState::visible) {
-            UI& ui = UI::of(engine);
-            std::optional<bool> shown = ui.visible(*f.object);
-            // Objects outside a canvas are the renderer's to judge.
-            if (!shown) return fail(kNeedsWindowLayer);
+            // Under a canvas the UI judges (a graphic with alpha above 0); elsewhere an
+            // object shows when it has a drawn MeshRenderer.
+            std::optional<bool> shown = UI::of(engine).visible(*f.object);
+            if (!shown) {
+                shown = false;
+                for (const MeshRenderer* r : f.object->get_components<MeshRenderer>())
+                    shown = *shown || r->is_drawn();
+            }
             active = *shown;
         }
         if (active != c.expected) return fail(std::string("found ") + (active ? "true" : "false"));
@@ -384,7 +442,8 @@ struct Executor {
         const TypeInfo* type = types().find(c.field.type);
         if (!type) return fail("unknown type \"" + c.field.type + "\"");
         const FieldInfo* field = type->static_field(c.field.steps.front().member);
-        if (!field) return fail(c.field.type + " has no static \"" + c.field.steps.front().member + "\"");
+        if (!field)
+            return fail(c.field.type + " has no static \"" + c.field.steps.front().member + "\"");
         Value whole = field->write(nullptr);
         std::string error;
         const Value* v = walk(whole, c.field.steps, error);
@@ -406,8 +465,8 @@ struct Executor {
         return ok();
     }
 
-    Outcome vector_match(Vec3 found, const std::array<sc::NumberMatch, 3>& m, std::optional<double> tol,
-                         bool modulo_360) {
+    Outcome vector_match(Vec3 found, const std::array<sc::NumberMatch, 3>& m,
+                         std::optional<double> tol, bool modulo_360) {
         double f[3] = {found.x, found.y, found.z};
         for (int i = 0; i < 3; ++i) {
             sc::NumberMatch mm = m[static_cast<size_t>(i)];
@@ -468,7 +527,8 @@ struct Executor {
         if (!p.has(c.key)) return fail("\"" + c.key + "\" is not set");
         std::string found = p.get_string(c.key);
         if (found.find(c.text) == std::string::npos)
-            return fail("found \"" + (found.size() > 200 ? found.substr(0, 200) + "..." : found) + "\"");
+            return fail("found \"" + (found.size() > 200 ? found.substr(0, 200) + "..." : found) +
+                        "\"");
         return ok();
     }
     Outcome operator()(const sc::ExpectNoPrefs& c) {
@@ -504,7 +564,8 @@ struct Executor {
         if (holds) return ok();
         if (clips.empty()) return fail("it plays nothing");
         std::string names;
-        for (const auto& n : clips) names += (names.empty() ? "" : ", ") + n;
+        for (const auto& n : clips)
+            names += (names.empty() ? "" : ", ") + n;
         return fail("it plays " + names);
     }
 };
@@ -512,7 +573,8 @@ struct Executor {
 }  // namespace
 
 void ScenarioRunner::advance(int frames) {
-    for (int i = 0; i < frames; ++i) engine_.frame(dt_);
+    for (int i = 0; i < frames; ++i)
+        engine_.frame(dt_);
 }
 
 ScenarioRunner::Outcome ScenarioRunner::execute(const sc::Command& command) {

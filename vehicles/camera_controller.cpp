@@ -22,7 +22,8 @@ void CameraController::on_start() {
     GameObject* car = world().find_with_tag("Maincar");
     if (!car || !cam1) return;
     cam1->target = Ref<Transform>(&car->transform());
-    if (Transform* fixed = car->transform().find("FixedTargetPos")) cam1->fixedTarget = Ref<Transform>(fixed);
+    if (Transform* fixed = car->transform().find("FixedTargetPos"))
+        cam1->fixedTarget = Ref<Transform>(fixed);
     if (Gameconstant::selectedlevel == 8) cam1->orbitDistance = 28;
 }
 

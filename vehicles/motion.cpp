@@ -4,9 +4,13 @@
 
 namespace bw {
 
-void Rotate::describe(Describe<Rotate>& d) { d.field("speed", &Rotate::speed); }
+void Rotate::describe(Describe<Rotate>& d) {
+    d.field("speed", &Rotate::speed);
+}
 
-void Rotate::update() { transform().rotate_about(Vec3::forward(), speed * time().delta()); }
+void Rotate::update() {
+    transform().rotate_about(Vec3::forward(), speed * time().delta());
+}
 
 void DrawDebugRay::describe(Describe<DrawDebugRay>& d) {
     d.field("projectile", &DrawDebugRay::projectile).field("position", &DrawDebugRay::position);

@@ -8,7 +8,9 @@ void WheelRotation::describe(Describe<WheelRotation>& d) {
     d.field("speed", &WheelRotation::speed).field("wheelStop", &WheelRotation::wheelStop);
 }
 
-void WheelRotation::update() { transform().rotate_about(Vec3::right(), speed * time().delta()); }
+void WheelRotation::update() {
+    transform().rotate_about(Vec3::right(), speed * time().delta());
+}
 
 void streamRollerTyresMovement::describe(Describe<streamRollerTyresMovement>& d) {
     d.field("wheels", &streamRollerTyresMovement::wheels)

@@ -82,6 +82,25 @@ public:
         return *this;
     }
 
+    /// A field read and written through a getter and a setter (the value lives elsewhere).
+    template <class G, class S>
+    Describe& property(const char* name, G (Self::*get)() const, void (Self::*set)(S)) {
+        using F = std::remove_cvref_t<G>;
+        Cast cast = cast_;
+        info_.fields.push_back({name,
+                                [cast, get, set](void* root, const Value& v, ReadContext& ctx) {
+                                    Self* self = cast(root);
+                                    F value = (self->*get)();
+                                    if (!Codec<F>::read(v, value, ctx)) return false;
+                                    (self->*set)(std::move(value));
+                                    return true;
+                                },
+                                [cast, get](const void* root) {
+                                    return Codec<F>::write((cast(const_cast<void*>(root))->*get)());
+                                }});
+        return *this;
+    }
+
     template <class F>
     Describe& static_field(const char* name, F* address) {
         info_.statics.push_back({name,
@@ -124,6 +143,21 @@ public:
                                      Self* self = cast(root);
                                      return finish<R>(self, [&] { return (self->*fn)(); });
                                  }});
+        return *this;
+    }
+
+    template <class R, class A>
+    Describe& method(const char* name, R (Self::*fn)(A) const) {
+        Cast cast = cast_;
+        info_.methods.push_back(
+            {name, 1, [cast, fn](void* root, const Value* arg, ReadContext& ctx) {
+                 using Arg = std::remove_cvref_t<A>;
+                 Arg a{};
+                 if (arg && !Codec<Arg>::read(*arg, a, ctx)) return Value();
+                 if (!ctx.run_deferred()) return Value();
+                 Self* self = cast(root);
+                 return finish<R>(self, [&] { return (self->*fn)(a); });
+             }});
         return *this;
     }
 

@@ -10,8 +10,12 @@ namespace bw {
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-Vec3 abs3(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+Vec3 abs3(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 }  // namespace
 
@@ -111,6 +115,7 @@ void Collider::remove_static(Physics& physics) {
     physics.world().remove_body(static_body_);
     static_body_ = {};
     shape_ = {};
+    physics.shape_removed(id_);
     physics.dispatch_events();
 }
 
@@ -202,7 +207,8 @@ const MeshSource* mesh_of(const GameObject& o) {
 
 std::string MeshCollider::validate() const {
     const MeshSource* mesh = mesh_of(game_object());
-    if (!mesh || mesh->mesh_points().size() < 4) return "needs a MeshFilter with a mesh on its object";
+    if (!mesh || mesh->mesh_points().size() < 4)
+        return "needs a MeshFilter with a mesh on its object";
     return {};
 }
 

@@ -29,6 +29,11 @@ uint64_t Physics::add(Rigidbody* rb) {
 }
 
 void Physics::remove(uint64_t id) {
+    // Events of the dispatch in progress may still name it.
+    if (dispatching_) {
+        removed_ids_.push_back(id);
+        return;
+    }
     if (colliders_.erase(id)) std::erase(collider_order_, id);
     if (bodies_.erase(id)) std::erase(body_order_, id);
 }
@@ -41,6 +46,10 @@ Collider* Physics::collider(uint64_t id) const {
 Rigidbody* Physics::rigidbody(uint64_t id) const {
     auto it = bodies_.find(id);
     return it == bodies_.end() ? nullptr : it->second.get();
+}
+
+void Physics::shape_removed(uint64_t id) {
+    removed_shapes_.push_back(id);
 }
 
 void Physics::fixed_step(float dt) {
@@ -59,14 +68,27 @@ void Physics::fixed_step(float dt) {
 }
 
 void Physics::dispatch_events() {
-    if (dispatching_) return;  // a callback removed a collider: its exits follow in this loop
+    // A callback that removes a collider comes back here: its exits follow in this loop.
+    if (dispatching_) return;
     dispatching_ = true;
     while (true) {
         std::vector<ContactEvent> events = world_.take_events();
-        if (events.empty()) break;
-        for (const auto& e : events) dispatch(e);
+        if (!events.empty()) {
+            for (const auto& e : events)
+                dispatch(e);
+            continue;
+        }
+        if (removed_shapes_.empty()) break;
+        std::vector<uint64_t> removed = std::move(removed_shapes_);
+        removed_shapes_.clear();
+        for (uint64_t id : removed)
+            end_overlaps_of(id);
     }
     dispatching_ = false;
+    std::vector<uint64_t> ids = std::move(removed_ids_);
+    removed_ids_.clear();
+    for (uint64_t id : ids)
+        remove(id);
 }
 
 namespace {
@@ -74,14 +96,21 @@ namespace {
 void call(ContactKind kind, GameObject& target, Collider& other, const Collision* collision) {
     // The list may change during the calls; hold the components by reference.
     std::vector<Ref<Component>> list;
-    for (const auto& c : target.components()) list.emplace_back(c.get());
+    for (const auto& c : target.components())
+        list.emplace_back(c.get());
     for (auto& ref : list) {
         Component* c = ref.get();
         if (!c || c->is_destroyed()) continue;
         switch (kind) {
-            case ContactKind::trigger_enter: c->on_trigger_enter(other); break;
-            case ContactKind::trigger_stay: c->on_trigger_stay(other); break;
-            case ContactKind::trigger_exit: c->on_trigger_exit(other); break;
+            case ContactKind::trigger_enter:
+                c->on_trigger_enter(other);
+                break;
+            case ContactKind::trigger_stay:
+                c->on_trigger_stay(other);
+                break;
+            case ContactKind::trigger_exit:
+                c->on_trigger_exit(other);
+                break;
             case ContactKind::collision_enter:
                 if (collision) c->on_collision_enter(*collision);
                 break;
@@ -89,43 +118,121 @@ void call(ContactKind kind, GameObject& target, Collider& other, const Collision
     }
 }
 
+/// The objects whose components hear about a contact of `c`: its own, then its rigid
+/// body's when that sits on another object.
+std::vector<Ref<GameObject>> receivers_of(const Collider& c) {
+    std::vector<Ref<GameObject>> out{Ref<GameObject>(&c.game_object())};
+    if (Rigidbody* rb = c.attached_rigidbody(); rb && &rb->game_object() != &c.game_object())
+        out.emplace_back(&rb->game_object());
+    return out;
+}
+
+void call_all(ContactKind kind, const std::vector<Ref<GameObject>>& targets, Ref<Collider>& other,
+              const Collision* collision) {
+    for (const auto& t : targets) {
+        if (!other) return;
+        if (GameObject* o = t.get()) call(kind, *o, *other, collision);
+    }
+}
+
+uint64_t body_key(BodyId b) {
+    return (uint64_t(b.generation) << 32) | b.index;
+}
+
 }  // namespace
 
 void Physics::deliver(ContactKind kind, GameObject& target, Collider& other,
                       const Collision* collision) {
-    call(kind, target, other, collision);
+    Ref<Collider> ref(&other);
+    std::vector<Ref<GameObject>> targets{Ref<GameObject>(&target)};
+    for (Collider* c : target.get_components<Collider>()) {
+        Rigidbody* rb = c->attached_rigidbody();
+        if (!rb) continue;
+        if (&rb->game_object() != &target) targets.emplace_back(&rb->game_object());
+        break;
+    }
+    call_all(kind, targets, ref, collision);
 }
 
 void Physics::dispatch(const ContactEvent& e) {
+    switch (e.type) {
+        case ContactEventType::TriggerEnter:
+            dispatch_trigger(ContactKind::trigger_enter, e);
+            return;
+        case ContactEventType::TriggerStay:
+            dispatch_trigger(ContactKind::trigger_stay, e);
+            return;
+        case ContactEventType::TriggerExit:
+            dispatch_trigger(ContactKind::trigger_exit, e);
+            return;
+        case ContactEventType::CollisionBegin:
+            break;
+        default:
+            return;
+    }
     Ref<Collider> a(collider(e.shape_user_data));
     Ref<Collider> b(collider(e.other_shape_user_data));
     if (!a || !b) return;
-    auto both_objects = [](Collider& c, auto&& fn) {
-        fn(c.game_object());
-        if (Rigidbody* rb = c.attached_rigidbody(); rb && &rb->game_object() != &c.game_object())
-            fn(rb->game_object());
-    };
-    ContactKind kind;
-    switch (e.type) {
-        case ContactEventType::TriggerEnter: kind = ContactKind::trigger_enter; break;
-        case ContactEventType::TriggerStay: kind = ContactKind::trigger_stay; break;
-        case ContactEventType::TriggerExit: kind = ContactKind::trigger_exit; break;
-        case ContactEventType::CollisionBegin: kind = ContactKind::collision_enter; break;
-        default: return;
-    }
-    if (kind == ContactKind::collision_enter) {
-        Collision for_a{b.get(), b->attached_rigidbody(), &b->game_object(), e.point, e.normal,
-                        e.relative_velocity};
-        Collision for_b{a.get(), a->attached_rigidbody(), &a->game_object(), e.point, -e.normal,
-                        -e.relative_velocity};
-        both_objects(*a, [&](GameObject& o) { call(kind, o, *b, &for_a); });
-        if (a && b) both_objects(*b, [&](GameObject& o) { call(kind, o, *a, &for_b); });
+    Collision for_a{b.get(),  b->attached_rigidbody(), &b->game_object(), e.point,
+                    e.normal, e.relative_velocity};
+    Collision for_b{a.get(),   a->attached_rigidbody(), &a->game_object(), e.point,
+                    -e.normal, -e.relative_velocity};
+    std::vector<Ref<GameObject>> side_a = receivers_of(*a), side_b = receivers_of(*b);
+    call_all(ContactKind::collision_enter, side_a, b, &for_a);
+    call_all(ContactKind::collision_enter, side_b, a, &for_b);
+}
+
+void Physics::dispatch_trigger(ContactKind kind, const ContactEvent& e) {
+    OverlapKey key{e.shape_user_data, body_key(e.other)};
+    auto it = overlaps_.find(key);
+    if (kind == ContactKind::trigger_exit) {
+        if (it != overlaps_.end()) end_overlap(it);
         return;
     }
-    both_objects(*a, [&](GameObject& o) {
-        if (b) call(kind, o, *b, nullptr);
-    });
-    if (a && b) both_objects(*b, [&](GameObject& o) { call(kind, o, *a, nullptr); });
+    if (it != overlaps_.end()) {
+        // Stay with the collider that entered, while it lives; else the pair ends.
+        Overlap& o = it->second;
+        if (!o.trigger || !o.other) {
+            end_overlap(it);
+            return;
+        }
+        if (kind != ContactKind::trigger_stay) return;
+        Ref<Collider> trigger = o.trigger, other = o.other;
+        call_all(ContactKind::trigger_stay, receivers_of(*trigger), other, nullptr);
+        if (trigger && other)
+            call_all(ContactKind::trigger_stay, receivers_of(*other), trigger, nullptr);
+        return;
+    }
+    // A new overlap (or one whose collider went away and another of the body touches now).
+    Ref<Collider> trigger(collider(e.shape_user_data));
+    Ref<Collider> other(collider(e.other_shape_user_data));
+    if (!trigger || !other) return;
+    Overlap& o = overlaps_[key];
+    o.trigger = trigger;
+    o.other = other;
+    o.trigger_side = receivers_of(*trigger);
+    o.other_side = receivers_of(*other);
+    std::vector<Ref<GameObject>> trigger_side = o.trigger_side, other_side = o.other_side;
+    call_all(ContactKind::trigger_enter, trigger_side, other, nullptr);
+    call_all(ContactKind::trigger_enter, other_side, trigger, nullptr);
+}
+
+void Physics::end_overlaps_of(uint64_t collider_id) {
+    std::vector<OverlapKey> keys;
+    for (const auto& [key, o] : overlaps_)
+        if (key.first == collider_id || !o.trigger || !o.other ||
+            o.other->physics_id() == collider_id)
+            keys.push_back(key);
+    // A callback may end other overlaps (or start new ones) on the way.
+    for (const OverlapKey& key : keys)
+        if (auto it = overlaps_.find(key); it != overlaps_.end()) end_overlap(it);
+}
+
+void Physics::end_overlap(std::map<OverlapKey, Overlap>::iterator it) {
+    Overlap o = std::move(it->second);
+    overlaps_.erase(it);
+    call_all(ContactKind::trigger_exit, o.trigger_side, o.other, nullptr);
+    call_all(ContactKind::trigger_exit, o.other_side, o.trigger, nullptr);
 }
 
 namespace {

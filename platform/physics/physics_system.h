@@ -6,12 +6,18 @@
 // torques, the world steps once, dynamic bodies write their poses back to their objects,
 // and the step's trigger and collision callbacks reach the components of both objects
 // (and of the rigid body's object, for a collider on a child). When a collider or body
-// goes away mid-overlap, the exit callbacks are delivered at once, while both sides live.
+// goes away mid-overlap (disabled, hidden, destroyed, even from inside a callback), the
+// exit callbacks are delivered at once to every object that had the enter.
+//
+// Trigger overlaps are kept here per (trigger collider, other body): enter once, stay each
+// step, exit once, whichever of the body's colliders touches.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -64,7 +70,7 @@ public:
     void add_explosion_force(float force, Vec3 center, float radius, float upwards = 0);
 
     /// Calls the contact hook on every live component of `target` (and, when `target`
-    /// carries a collider of a rigid body elsewhere, of that body's object).
+    /// carries a collider of a rigid body on another object, of that body's object).
     static void deliver(ContactKind kind, GameObject& target, Collider& other,
                         const Collision* collision = nullptr);
 
@@ -76,11 +82,27 @@ public:
     void remove(uint64_t id);
     Collider* collider(uint64_t id) const;
     Rigidbody* rigidbody(uint64_t id) const;
+    /// The shape of collider `id` left the world: its overlaps end with the next dispatch.
+    void shape_removed(uint64_t id);
     /// Delivers the events waiting in the world (exits of removed shapes).
     void dispatch_events();
+    /// Trigger overlaps in progress (for tests and debug views).
+    size_t overlap_count() const { return overlaps_.size(); }
 
 private:
+    struct Overlap {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+        // The objects that received the enter, so that the exit reaches the same ones.
+        std::vector<Ref<GameObject>> trigger_side;
+        std::vector<Ref<GameObject>> other_side;
+    };
+    using OverlapKey = std::pair<uint64_t, uint64_t>;  // trigger collider id, other body
+
     void dispatch(const ContactEvent& e);
+    void dispatch_trigger(ContactKind kind, const ContactEvent& e);
+    void end_overlaps_of(uint64_t collider_id);
+    void end_overlap(std::map<OverlapKey, Overlap>::iterator it);
 
     Engine& engine_;
     PhysicsWorld world_;
@@ -89,6 +111,9 @@ private:
     std::unordered_map<uint64_t, Ref<Rigidbody>> bodies_;
     std::vector<uint64_t> collider_order_;  // static colliders, in the order they came
     std::vector<uint64_t> body_order_;
+    std::map<OverlapKey, Overlap> overlaps_;
+    std::vector<uint64_t> removed_shapes_;  // colliders whose overlaps are to end
+    std::vector<uint64_t> removed_ids_;     // unregistered once the dispatch in progress ends
     bool dispatching_ = false;
 };
 

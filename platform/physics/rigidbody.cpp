@@ -10,10 +10,13 @@ namespace bw {
 
 namespace {
 
-Pose pose_of(const Transform& t) { return {t.position(), t.rotation()}; }
+Pose pose_of(const Transform& t) {
+    return {t.position(), t.rotation()};
+}
 
 bool moved(const Pose& a, const Pose& b) {
-    return distance(a.position, b.position) > 1e-5f || angle_between(a.rotation, b.rotation) > 1e-3f;
+    return distance(a.position, b.position) > 1e-5f ||
+           angle_between(a.rotation, b.rotation) > 1e-3f;
 }
 
 }  // namespace
@@ -25,6 +28,7 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
         .field("centerOfMass", &Rigidbody::centerOfMass)
         .field("drag", &Rigidbody::drag)
         .field("angularDrag", &Rigidbody::angularDrag)
+        .field("maxDriveSpeed", &Rigidbody::maxDriveSpeed)
         .method("velocity", &Rigidbody::velocity)
         .method("set_velocity", &Rigidbody::set_velocity)
         .method("set_kinematic", &Rigidbody::set_kinematic);
@@ -32,6 +36,8 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
 
 std::string Rigidbody::validate() const {
     if (!(mass > 0) || !std::isfinite(mass)) return "mass must be above 0";
+    if (!(maxDriveSpeed > 0) || !std::isfinite(maxDriveSpeed))
+        return "maxDriveSpeed must be above 0";
     return {};
 }
 
@@ -61,7 +67,11 @@ void Rigidbody::on_enable() {
     applied_mass_ = def.mass;
     com_set_ = false;
     applied_com_ = {};
-    if (centerOfMass != Vec3{}) set_center_of_mass(centerOfMass);
+    if (centerOfMass != Vec3{}) {
+        world.set_center_of_mass(body_, centerOfMass);
+        applied_com_ = centerOfMass;
+        com_set_ = true;
+    }
     // Colliders that came first (as static ones) and those below now belong to this body.
     for (Collider* c : game_object().get_components_in_children<Collider>(false))
         if (c->is_active_and_enabled() && find_owner_body(c->game_object(), true) == this)
@@ -77,12 +87,16 @@ void Rigidbody::on_disable() {
         if (c->attached_rigidbody() == this) attached.push_back(c);
     if (!vehicle_.is_null()) remove_vehicle(world, vehicle_);
     vehicle_ = {};
-    for (WheelCollider* w : wheels_) w->bind(nullptr, -1);
+    for (WheelCollider* w : wheels_)
+        w->bind(nullptr, -1);
     wheels_.clear();
     if (!body_.is_null()) world.remove_body(body_);
     body_ = {};
-    for (Collider* c : attached) c->detached();
+    for (Collider* c : attached)
+        physics.shape_removed(c->physics_id());
     physics.dispatch_events();
+    for (Collider* c : attached)
+        c->detached();
     physics.remove(id_);
     // Colliders that go on running become static (or join another body above).
     for (Collider* c : attached)
@@ -112,6 +126,7 @@ void Rigidbody::detach(Collider& c) {
     if (!body_.is_null() && !c.shape().is_null()) {
         Physics& physics = Physics::of(engine());
         physics.world().remove_shape(c.shape());
+        physics.shape_removed(c.physics_id());
         physics.dispatch_events();
     }
     c.detached();
@@ -125,12 +140,9 @@ void Rigidbody::set_kinematic(bool kinematic) {
 }
 
 void Rigidbody::set_center_of_mass(Vec3 local) {
+    // Taken by the body at the next fixed step: code that sets it several times in a frame
+    // (a vehicle shifting its weight while braking) moves the body's mass once.
     centerOfMass = local;
-    if (body_.is_null()) return;
-    if (com_set_ && applied_com_ == local) return;
-    Physics::of(engine()).world().set_center_of_mass(body_, local);
-    applied_com_ = local;
-    com_set_ = true;
 }
 
 Vec3 Rigidbody::velocity() const {
@@ -177,11 +189,15 @@ void Rigidbody::rebuild_vehicle(PhysicsWorld& world) {
     vehicle_dirty_ = false;
     if (!vehicle_.is_null()) remove_vehicle(world, vehicle_);
     vehicle_ = {};
-    for (WheelCollider* w : wheels_) w->bind(nullptr, -1);
+    for (WheelCollider* w : wheels_)
+        w->bind(nullptr, -1);
     wheels_.clear();
     VehicleDef def;
+    if (maxDriveSpeed > 0) def.max_drive_speed = maxDriveSpeed;
+    applied_drive_speed_ = maxDriveSpeed;
     for (WheelCollider* w : game_object().get_components_in_children<WheelCollider>(false)) {
-        if (!w->is_active_and_enabled() || find_owner_body(w->game_object(), true) != this) continue;
+        if (!w->is_active_and_enabled() || find_owner_body(w->game_object(), true) != this)
+            continue;
         WheelDef wd;
         Vec3 world_point = w->transform().position();
         wd.connection = transform().rotation().inverse() * (world_point - transform().position());
@@ -202,13 +218,15 @@ void Rigidbody::rebuild_vehicle(PhysicsWorld& world) {
         wheels_.clear();
         return;
     }
-    for (size_t i = 0; i < wheels_.size(); ++i) wheels_[i]->bind(this, static_cast<int>(i));
+    for (size_t i = 0; i < wheels_.size(); ++i)
+        wheels_[i]->bind(this, static_cast<int>(i));
 }
 
 void Rigidbody::before_step(Physics& physics) {
     if (body_.is_null()) return;
     PhysicsWorld& world = physics.world();
     apply_settings(world);
+    if (!vehicle_.is_null() && maxDriveSpeed != applied_drive_speed_) vehicle_dirty_ = true;
     if (vehicle_dirty_) rebuild_vehicle(world);
     Pose now = pose_of(transform());
     if (moved(now, last_pose_)) {

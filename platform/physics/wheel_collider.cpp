@@ -26,7 +26,8 @@ std::string WheelCollider::validate() const {
     if (!(suspensionDistance > 0)) return "suspensionDistance must be above 0";
     if (!(spring > 0)) return "spring must be above 0";
     if (damper < 0) return "damper must not be negative";
-    if (!find_owner_body(game_object(), false)) return "needs a Rigidbody on its object or above it";
+    if (!find_owner_body(game_object(), false))
+        return "needs a Rigidbody on its object or above it";
     return {};
 }
 
