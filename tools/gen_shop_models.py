@@ -79,10 +79,10 @@ def vehicle(paint, kind):
 def fox(fur, belly):
     """A fox companion on all fours, facing +Z."""
     return [
-        part("Body", "capsule", (0, 0.45, 0), (0.35, 0.35, 0.8), fur, (90, 0, 0)),
+        part("Body", "capsule", (0, 0.45, 0), (0.36, 0.42, 0.36), fur, (90, 0, 0)),
         part("Belly", "sphere", (0, 0.36, 0.1), (0.28, 0.2, 0.5), belly),
         part("Head", "sphere", (0, 0.7, 0.5), (0.32, 0.3, 0.32), fur),
-        part("Snout", "capsule", (0, 0.64, 0.7), (0.1, 0.1, 0.2), belly, (90, 0, 0)),
+        part("Snout", "capsule", (0, 0.64, 0.68), (0.12, 0.12, 0.12), belly, (90, 0, 0)),
         part("EarLeft", "capsule", (-0.1, 0.9, 0.48), (0.07, 0.12, 0.05), fur, (0, 0, 15)),
         part("EarRight", "capsule", (0.1, 0.9, 0.48), (0.07, 0.12, 0.05), fur, (0, 0, -15)),
         part("Tail", "capsule", (0, 0.55, -0.55), (0.16, 0.35, 0.16), fur, (-50, 0, 0)),
