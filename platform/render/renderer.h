@@ -27,6 +27,8 @@ namespace bw {
 
 struct RendererDef {
     int shadow_map_size = 2048;  ///< texels along each side of the directional shadow map
+    /// Draw many instances of a small mesh as one pre-transformed mesh (see rendering.md).
+    bool merge_batches = true;
 };
 
 enum class ClearMode : std::uint8_t { ColorAndDepth, DepthOnly, Nothing };
