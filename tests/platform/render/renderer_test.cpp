@@ -361,11 +361,12 @@ namespace {
 // instanced: turned and unevenly scaled, tinted, textured with an offset, lit and shadowed,
 // and moving between frames.
 TEST_F(RendererTest, MergedBatchesDrawAsInstancedOnesDo) {
-    RendererDef plain;
-    plain.merge_batches = false;
+    RendererDef merging;
+    merging.merge_batches = true;
     std::string error;
-    std::unique_ptr<Renderer> instanced = Renderer::create(window(), &error, plain);
-    ASSERT_TRUE(instanced) << error;
+    std::unique_ptr<Renderer> merged = Renderer::create(window(), &error, merging);
+    ASSERT_TRUE(merged) << error;
+    Renderer& instanced = renderer();
     Picture checker;
     checker.width = checker.height = 2;
     checker.pixels = {255, 255, 255, 255, 40, 40, 40, 255, 40, 40, 40, 255, 255, 255, 255, 255};
@@ -397,14 +398,12 @@ TEST_F(RendererTest, MergedBatchesDrawAsInstancedOnesDo) {
     };
     for (float t : {0.0f, 0.5f}) {
         Picture a, b;
-        window().make_current();
-        draw(renderer(), frame_for(renderer(), t));
-        ASSERT_TRUE(renderer().read_pixels(&a));
-        int merged_calls = renderer().stats().draw_calls;
-        draw(*instanced, frame_for(*instanced, t));
-        ASSERT_TRUE(instanced->read_pixels(&b));
-        EXPECT_EQ(renderer().stats().triangles, instanced->stats().triangles);
-        EXPECT_LE(merged_calls, instanced->stats().draw_calls);
+        draw(*merged, frame_for(*merged, t));
+        ASSERT_TRUE(merged->read_pixels(&a));
+        draw(instanced, frame_for(instanced, t));
+        ASSERT_TRUE(instanced.read_pixels(&b));
+        EXPECT_EQ(merged->stats().triangles, instanced.stats().triangles);
+        EXPECT_LE(merged->stats().draw_calls, instanced.stats().draw_calls);
         int differing = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
