@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,11 @@ struct Device {
         def.vsync = false;
         def.resizable = false;
         window = bw::Window::create(def, &error);
-        if (window) renderer = bw::Renderer::create(*window, &error);
+        // BW_BENCH_MERGED=1 draws batches of small meshes merged instead of instanced.
+        bw::RendererDef rdef;
+        const char* merged = std::getenv("BW_BENCH_MERGED");
+        rdef.merge_batches = merged && *merged == '1';
+        if (window) renderer = bw::Renderer::create(*window, &error, rdef);
         if (renderer) font = bw::Font::load(BW_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf", &error);
         if (renderer && font)
             std::fprintf(stderr, "render bench: %s, %s\n", window->video_driver().c_str(),
@@ -81,7 +86,8 @@ void hud(bw::UiDrawList& list, const bw::Font& font) {
     }
 }
 
-void run_frames(benchmark::State& state, bool shadows, bool ui) {
+// `moving`: every item shifts a little each frame, so nothing drawn can be reused as it was.
+void run_frames(benchmark::State& state, bool shadows, bool ui, bool moving = false) {
     Device& d = device();
     if (!d.renderer || !d.font) {
         state.SkipWithError(d.error.c_str());
@@ -89,8 +95,14 @@ void run_frames(benchmark::State& state, bool shadows, bool ui) {
     }
     bw::SceneFrame frame = yard(*d.renderer, shadows);
     bw::UiDrawList list;
+    int n = 0;
     for (auto _ : state) {
         d.window->poll_events();
+        if (moving) {
+            const float dx = (n++ % 2 ? 0.01f : -0.01f);
+            for (bw::DrawItem& it : frame.items)
+                it.model.m[3][0] += dx;
+        }
         d.renderer->begin_frame();
         d.renderer->draw_scene(frame);
         if (ui) {
@@ -116,6 +128,13 @@ void BM_Yard2000Shadows(benchmark::State& s) {
     run_frames(s, true, false);
 }
 
+void BM_Yard2000HudMoving(benchmark::State& s) {
+    run_frames(s, false, true, true);
+}
+void BM_Yard2000ShadowsAndHudMoving(benchmark::State& s) {
+    run_frames(s, true, true, true);
+}
+
 void BM_HudLayoutOnly(benchmark::State& state) {
     std::string error;
     auto font = bw::Font::load(BW_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf", &error);
@@ -133,6 +152,8 @@ void BM_HudLayoutOnly(benchmark::State& state) {
 BENCHMARK(BM_Yard2000ShadowsAndHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Yard2000Hud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Yard2000Shadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Yard2000HudMoving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Yard2000ShadowsAndHudMoving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_HudLayoutOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

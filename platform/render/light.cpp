@@ -5,8 +5,7 @@
 namespace bw {
 
 void Light::describe(Describe<Light>& d) {
-    d.field("type", &Light::type)
-        .field("color", &Light::color)
+    d.field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("ambientColor", &Light::ambientColor)
         .field("groundColor", &Light::groundColor)
@@ -15,8 +14,6 @@ void Light::describe(Describe<Light>& d) {
 }
 
 std::string Light::validate() const {
-    if (type != "directional")
-        return "type \"" + type + "\" is not supported (only \"directional\")";
     if (!(intensity >= 0)) return "intensity must not be negative";
     if (!(shadowStrength >= 0 && shadowStrength <= 1)) return "shadowStrength is 0..1";
     return {};

@@ -13,7 +13,6 @@ namespace bw {
 
 class Light : public Component {
 public:
-    std::string type = "directional";  ///< the only kind there is
     Color color = Color::white();
     float intensity = 1;
     Color ambientColor{0.42f, 0.45f, 0.50f, 1.0f};  ///< on faces turned up

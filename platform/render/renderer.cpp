@@ -89,6 +89,9 @@ struct GpuMesh {
     float radius = 0;
     // Coarser versions drawn when the mesh looks small on screen (built-in shapes only).
     std::array<const GpuMesh*, kPrimitiveDetails - 1> coarser{};
+    // A CPU copy of small meshes (position, normal, uv per vertex), for merged batches.
+    std::vector<float> cpu_vertices;
+    std::vector<std::uint32_t> cpu_indices;
 };
 
 struct GpuTexture {
@@ -111,7 +114,17 @@ struct Batch {
     GLuint texture;
     bool lit, transparent;
     std::uint32_t first, count;  // instances
+    // Merged: the instances pre-transformed into the merged buffers, drawn as one mesh.
+    bool merged = false;
+    std::uint32_t merged_first = 0, merged_count = 0;  // indices in the merged index buffer
 };
+
+// Small meshes drawn many times are merged into one pre-transformed vertex buffer per batch:
+// software drivers run their vertex pipeline once per instance of an instanced draw, so
+// 2,000 small instances cost far more than one draw of the same triangles.
+constexpr std::size_t kMergeMaxVertices = 256;  // per mesh
+constexpr std::uint32_t kMergeMinInstances = 4;
+constexpr GLsizei kMergedStride = 12 * sizeof(float);  // position, normal, uv, colour
 
 // Bits of the lit shader's variants.
 constexpr int kLit = 1, kTextured = 2, kShadowed = 4;
@@ -221,6 +234,14 @@ struct Renderer::Impl {
     std::array<std::size_t, kInstanceRing> instance_capacity{};
     int ring_slot = 0;
     GLuint instance_vbo = 0;  // the ring buffer of the current view
+    // Merged batches: vertex and index buffers in a ring as well; reused as they are while
+    // the merged items do not change (static scenery seen from a still camera).
+    std::array<GLuint, kInstanceRing> merged_vao{}, merged_vbo{}, merged_ibo{};
+    std::array<std::size_t, kInstanceRing> merged_vbo_capacity{}, merged_ibo_capacity{};
+    int merged_slot = 0;
+    std::vector<float> merged_key, merged_key_last;
+    std::vector<float> merged_vertices;
+    std::vector<std::uint32_t> merged_indices;
     GLuint shadow_fbo = 0, shadow_texture = 0;
     GLuint billboard_vao = 0, billboard_quad = 0, billboard_vbo = 0;
     std::size_t billboard_capacity = 0;
@@ -254,6 +275,9 @@ struct Renderer::Impl {
         for (GLuint p : {depth_program, billboard_program, line_program, ui_program, fade_program})
             if (p) glDeleteProgram(p);
         glDeleteBuffers(kInstanceRing, instance_ring.data());
+        glDeleteBuffers(kInstanceRing, merged_vbo.data());
+        glDeleteBuffers(kInstanceRing, merged_ibo.data());
+        glDeleteVertexArrays(kInstanceRing, merged_vao.data());
         GLuint buffers[] = {billboard_quad, billboard_vbo, line_vbo, ui_vbo};
         glDeleteBuffers(4, buffers);
         GLuint vaos[] = {billboard_vao, line_vao, ui_vao, empty_vao};
@@ -314,6 +338,28 @@ struct Renderer::Impl {
     bool build_buffers(std::string* error) {
         glGenBuffers(kInstanceRing, instance_ring.data());
         instance_vbo = instance_ring[0];
+        glGenVertexArrays(kInstanceRing, merged_vao.data());
+        glGenBuffers(kInstanceRing, merged_vbo.data());
+        glGenBuffers(kInstanceRing, merged_ibo.data());
+        for (int i = 0; i < kInstanceRing; ++i) {
+            glBindVertexArray(merged_vao[static_cast<std::size_t>(i)]);
+            glBindBuffer(GL_ARRAY_BUFFER, merged_vbo[static_cast<std::size_t>(i)]);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_ibo[static_cast<std::size_t>(i)]);
+            const GLuint sizes[] = {3, 3, 2};
+            std::uintptr_t offset = 0;
+            for (GLuint a = 0; a < 3; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribPointer(a, static_cast<GLint>(sizes[a]), GL_FLOAT, GL_FALSE,
+                                      kMergedStride, reinterpret_cast<const void*>(offset));
+                offset += sizes[a] * sizeof(float);
+            }
+            // The tint per vertex; the model matrix and uv transform are the constant
+            // identity set before each merged draw (attributes 3-6 and 8 stay disabled).
+            glEnableVertexAttribArray(7);
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kMergedStride,
+                                  reinterpret_cast<const void*>(offset));
+        }
+        glBindVertexArray(0);
 
         // Shadow map: a depth texture compared in the sampler (hardware PCF).
         int size = std::clamp(def.shadow_map_size, 256, 8192);
@@ -506,6 +552,7 @@ struct Renderer::Impl {
         }
         make_batches(entries, frame, &batches);
         make_batches(shadow_entries, frame, &shadow_batches);
+        merge_batches();
         ring_slot = (ring_slot + 1) % kInstanceRing;
         instance_vbo = instance_ring[static_cast<std::size_t>(ring_slot)];
         std::size_t bytes = instance_data.size() * sizeof(float);
@@ -521,7 +568,96 @@ struct Renderer::Impl {
                             instance_data.data());
     }
 
+    static bool mergeable(const Batch& b) {
+        return !b.mesh->cpu_vertices.empty() && b.count >= kMergeMinInstances;
+    }
+
+    // Pre-transforms the instances of mergeable batches into the merged buffers, unless they
+    // are the same as last frame's.
+    void merge_batches() {
+        merged_key.clear();
+        std::uint32_t index_base = 0;
+        for (std::vector<Batch>* list : {&batches, &shadow_batches})
+            for (Batch& b : *list) {
+                if (!def.merge_batches || !mergeable(b)) continue;
+                b.merged = true;
+                b.merged_first = index_base;
+                b.merged_count = static_cast<std::uint32_t>(b.mesh->cpu_indices.size()) * b.count;
+                index_base += b.merged_count;
+                merged_key.push_back(static_cast<float>(b.mesh->id));
+                merged_key.push_back(static_cast<float>(b.count));
+                const float* inst = instance_data.data() + std::size_t{b.first} * kInstanceFloats;
+                merged_key.insert(merged_key.end(), inst,
+                                  inst + std::size_t{b.count} * kInstanceFloats);
+            }
+        if (merged_key.empty() || merged_key == merged_key_last) return;
+        merged_key_last = merged_key;
+
+        merged_vertices.clear();
+        merged_indices.clear();
+        for (const std::vector<Batch>* list : {&batches, &shadow_batches})
+            for (const Batch& b : *list) {
+                if (!b.merged) continue;
+                const GpuMesh& m = *b.mesh;
+                const std::size_t n = m.cpu_vertices.size() / 8;
+                for (std::uint32_t k = 0; k < b.count; ++k) {
+                    const float* in =
+                        instance_data.data() + std::size_t{b.first + k} * kInstanceFloats;
+                    const Vec3 c0{in[0], in[1], in[2]}, c1{in[4], in[5], in[6]},
+                        c2{in[8], in[9], in[10]}, t{in[12], in[13], in[14]};
+                    // Normals through the cofactor matrix, as the lit shader does.
+                    Vec3 f0 = cross(c1, c2), f1 = cross(c2, c0), f2 = cross(c0, c1);
+                    if (dot(c0, f0) < 0) {
+                        f0 = -f0;
+                        f1 = -f1;
+                        f2 = -f2;
+                    }
+                    const auto base = static_cast<std::uint32_t>(merged_vertices.size() / 12);
+                    for (std::size_t v = 0; v < n; ++v) {
+                        const float* src = &m.cpu_vertices[v * 8];
+                        Vec3 p = c0 * src[0] + c1 * src[1] + c2 * src[2] + t;
+                        Vec3 nn = f0 * src[3] + f1 * src[4] + f2 * src[5];
+                        merged_vertices.insert(
+                            merged_vertices.end(),
+                            {p.x, p.y, p.z, nn.x, nn.y, nn.z, src[6] * in[22] + in[20],
+                             src[7] * in[23] + in[21], in[16], in[17], in[18], in[19]});
+                    }
+                    for (std::uint32_t i : m.cpu_indices)
+                        merged_indices.push_back(base + i);
+                }
+            }
+        merged_slot = (merged_slot + 1) % kInstanceRing;
+        const auto slot = static_cast<std::size_t>(merged_slot);
+        glBindVertexArray(0);
+        auto put = [](GLenum target, GLuint buffer, std::size_t* capacity, const void* data,
+                      std::size_t bytes) {
+            glBindBuffer(target, buffer);
+            if (bytes > *capacity) {
+                *capacity = std::max(bytes, *capacity * 2);
+                glBufferData(target, static_cast<GLsizeiptr>(*capacity), nullptr, GL_DYNAMIC_DRAW);
+            }
+            glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+        };
+        put(GL_ARRAY_BUFFER, merged_vbo[slot], &merged_vbo_capacity[slot], merged_vertices.data(),
+            merged_vertices.size() * sizeof(float));
+        put(GL_ELEMENT_ARRAY_BUFFER, merged_ibo[slot], &merged_ibo_capacity[slot],
+            merged_indices.data(), merged_indices.size() * sizeof(std::uint32_t));
+    }
+
     void draw_batch(const Batch& b) {
+        if (b.merged) {
+            glBindVertexArray(merged_vao[static_cast<std::size_t>(merged_slot)]);
+            glVertexAttrib4f(3, 1, 0, 0, 0);
+            glVertexAttrib4f(4, 0, 1, 0, 0);
+            glVertexAttrib4f(5, 0, 0, 1, 0);
+            glVertexAttrib4f(6, 0, 0, 0, 1);
+            glVertexAttrib4f(8, 0, 0, 1, 1);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.merged_count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(std::uintptr_t{b.merged_first} *
+                                                         sizeof(std::uint32_t)));
+            count(1, static_cast<int>(b.count), static_cast<std::int64_t>(b.merged_count / 3));
+            return;
+        }
         glBindVertexArray(b.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         set_instance_pointers(b.first);
@@ -937,7 +1073,11 @@ MeshId Renderer::create_mesh(const MeshData& mesh, std::string* error) {
     glBindVertexArray(0);
     std::uint32_t id = impl_->next_mesh++;
     m.id = id;
-    impl_->meshes[id] = m;
+    if (src->positions.size() <= kMergeMaxVertices) {
+        m.cpu_vertices = std::move(v);
+        m.cpu_indices = src->indices;
+    }
+    impl_->meshes[id] = std::move(m);
     return MeshId{id};
 }
 

@@ -27,6 +27,9 @@ namespace bw {
 
 struct RendererDef {
     int shadow_map_size = 2048;  ///< texels along each side of the directional shadow map
+    /// Draw many instances of a small mesh as one mesh pre-transformed on the CPU instead of
+    /// one instanced call (off: measured no faster under llvmpipe, see performance.md).
+    bool merge_batches = false;
 };
 
 enum class ClearMode : std::uint8_t { ColorAndDepth, DepthOnly, Nothing };

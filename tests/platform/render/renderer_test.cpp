@@ -353,3 +353,65 @@ TEST_F(RendererTest, ScreenshotIsAPngOfTheDrawableWithTheFrame) {
 
 }  // namespace
 }  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// Many small items drawn merged (pre-transformed on the CPU) must look as they do drawn
+// instanced: turned and unevenly scaled, tinted, textured with an offset, lit and shadowed,
+// and moving between frames.
+TEST_F(RendererTest, MergedBatchesDrawAsInstancedOnesDo) {
+    RendererDef merging;
+    merging.merge_batches = true;
+    std::string error;
+    std::unique_ptr<Renderer> merged = Renderer::create(window(), &error, merging);
+    ASSERT_TRUE(merged) << error;
+    Renderer& instanced = renderer();
+    Picture checker;
+    checker.width = checker.height = 2;
+    checker.pixels = {255, 255, 255, 255, 40, 40, 40, 255, 40, 40, 40, 255, 255, 255, 255, 255};
+    TextureOptions nearest;
+    nearest.smooth = false;
+
+    auto frame_for = [&](Renderer& r, float t) {
+        SceneFrame f = scene();
+        f.light.direction = normalize(Vec3{-0.3f, -1, 0.5f});
+        f.light.shadows = true;
+        TextureId tex = r.create_texture(checker, nearest);
+        DrawItem ground = item(r.primitive(Primitive::Plane), {0, -2, 10}, Color::white());
+        f.items.push_back(ground);
+        for (int i = 0; i < 24; ++i) {
+            const float fi = static_cast<float>(i);
+            float x = static_cast<float>(i % 6) - 2.5f, y = static_cast<float>(i / 6) - 1.5f;
+            Quat q = Quat::from_euler({15.0f * fi + t * 40, 30.0f * fi, 5.0f * fi});
+            DrawItem it;
+            it.mesh = r.primitive(i % 2 ? Primitive::Cube : Primitive::Cylinder);
+            it.model = Mat4::trs({x * 1.4f + t, y * 1.2f, 10}, q, {0.5f, 0.8f, 0.4f});
+            it.color = {0.3f + 0.02f * fi, 0.9f - 0.03f * fi, 0.5f, 1};
+            if (i % 4 < 2) {
+                it.texture = tex;
+                it.texture_offset = {0.25f * static_cast<float>(i % 3), 0};
+            }
+            f.items.push_back(it);
+        }
+        return f;
+    };
+    for (float t : {0.0f, 0.5f}) {
+        Picture a, b;
+        draw(*merged, frame_for(*merged, t));
+        ASSERT_TRUE(merged->read_pixels(&a));
+        draw(instanced, frame_for(instanced, t));
+        ASSERT_TRUE(instanced.read_pixels(&b));
+        EXPECT_EQ(merged->stats().triangles, instanced.stats().triangles);
+        EXPECT_LE(merged->stats().draw_calls, instanced.stats().draw_calls);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += !near_rgb(rgb(a, x, y), rgb(b, x, y), 3);
+        // Float rounding may move an edge pixel or two, no more.
+        EXPECT_LT(differing, kWidth * kHeight / 500) << "at t = " << t;
+    }
+}
+
+}  // namespace
+}  // namespace bw::test
