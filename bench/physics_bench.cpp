@@ -3,10 +3,19 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
+#include "platform/physics/physics_components.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle.h"
 
 namespace {
@@ -199,6 +208,126 @@ void BM_StepNoTriggers(benchmark::State& state) {
 }
 BENCHMARK(BM_Step200Triggers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepNoTriggers)->Unit(benchmark::kMicrosecond);
+
+// --- through the components ---
+
+/// Counts the trigger callbacks its object receives.
+class TriggerCounter : public Component {
+public:
+    int calls = 0;
+    static void describe(Describe<TriggerCounter>&) {}
+    void on_trigger_enter(Collider&) override { ++calls; }
+    void on_trigger_stay(Collider&) override { ++calls; }
+    void on_trigger_exit(Collider&) override { ++calls; }
+};
+
+std::string vec(Vec3 v) {
+    std::ostringstream s;
+    s << "[" << v.x << ", " << v.y << ", " << v.z << "]";
+    return s.str();
+}
+
+/// An engine on a scratch assets folder holding one generated scene, loaded.
+struct ComponentScene {
+    std::filesystem::path dir;
+    std::unique_ptr<Engine> engine;
+
+    ComponentScene(const std::string& name, const std::string& objects) {
+        register_physics_types();
+        types().add<TriggerCounter>("TriggerCounter");
+        debug_log().set_echo(false);
+        dir = std::filesystem::temp_directory_path() / ("bw_bench_" + name);
+        std::filesystem::create_directories(dir / "scenes");
+        std::ofstream(dir / "build.json") << "{\"scenes\": [\"" << name << "\"]}";
+        std::ofstream(dir / "scenes" / (name + ".json")) << "{\"objects\": [" << objects << "]}";
+        engine = std::make_unique<Engine>(dir.string());
+        engine->add(std::make_unique<Physics>(*engine));
+        std::string error;
+        if (!engine->scenes().read_build_order(&error) || !engine->scenes().load_now(name, &error))
+            throw std::runtime_error(error);
+    }
+    ~ComponentScene() {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    Physics& physics() { return *engine->find<Physics>(); }
+};
+
+std::string boxes_and_vehicles() {
+    std::ostringstream s;
+    s << R"({"name": "Ground", "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]})";
+    for (int i = 0; i < kBoxes; ++i)
+        s << R"(, {"name": "Box", "position": )" << vec(box_position(i))
+          << R"(, "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})";
+    for (int i = 0; i < kVehicles; ++i) {
+        s << R"(, {"name": "Car", "position": )" << vec(vehicle_position(i))
+          << R"(, "components": [{"type": "Rigidbody", "mass": 1200},
+                                 {"type": "BoxCollider", "size": [1.8, 0.6, 4]}],
+               "children": [)";
+        for (int w = 0; w < 4; ++w)
+            s << (w ? ", " : "") << R"({"name": "W", "position": )" << vec(wheel_connection(w))
+              << R"(, "components": [{"type": "WheelCollider", "motorTorque": 600,
+                                      "steerAngle": )"
+              << (w < 2 ? 15 : 0) << "}]}";
+        s << "]}";
+    }
+    return s.str();
+}
+
+// The same 500 boxes and 10 vehicles as scene objects with Rigidbody, BoxCollider and
+// WheelCollider components, stepped by the engine's frame (one fixed step per frame). The
+// boxes are kept awake, as in the raw cases.
+void BM_StepComponents(benchmark::State& state) {
+    ComponentScene scene("Boxes", boxes_and_vehicles());
+    std::vector<BodyId> boxes;
+    for (Rigidbody* rb : scene.engine->world().find_components<Rigidbody>())
+        if (rb->game_object().name() == "Box") boxes.push_back(rb->body());
+    PhysicsWorld& world = scene.physics().world();
+    for (int s = 0; s < 50; ++s)
+        scene.engine->frame(kDt);
+    for (auto _ : state) {
+        for (BodyId b : boxes)
+            world.wake_up(b);
+        scene.engine->frame(kDt);
+    }
+}
+BENCHMARK(BM_StepComponents)->Unit(benchmark::kMillisecond);
+
+// The trigger case as components: 200 static trigger BoxColliders and 100 balls with
+// Rigidbody and SphereCollider, every callback counted by a component on each side.
+void BM_Step200TriggerComponents(benchmark::State& state) {
+    std::ostringstream s;
+    for (int i = 0; i < 200; ++i)
+        s << (i ? ", " : "") << R"({"name": "T", "position": )"
+          << vec({float(i % 20) * 4, 0, float(i / 20) * 4})
+          << R"(, "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
+                                 {"type": "TriggerCounter"}]})";
+    for (int i = 0; i < 100; ++i)
+        s << R"(, {"name": "Ball", "position": )" << vec({float(i % 20) - 2, 0, float(i / 20) * 4})
+          << R"(, "components": [{"type": "Rigidbody", "useGravity": false},
+                                 {"type": "SphereCollider", "radius": 0.3},
+                                 {"type": "TriggerCounter"}]})";
+    ComponentScene scene("Triggers", s.str());
+    std::vector<Rigidbody*> balls;
+    for (Rigidbody* rb : scene.engine->world().find_components<Rigidbody>()) {
+        rb->set_velocity({3, 0, 0});
+        scene.physics().world().wake_up(rb->body());
+        balls.push_back(rb);
+    }
+    int steps = 0;
+    for (auto _ : state) {
+        scene.engine->frame(kDt);
+        if (++steps % 400 == 0)
+            for (Rigidbody* b : balls)
+                b->set_velocity(-b->velocity());
+    }
+    long calls = 0;
+    for (TriggerCounter* c : scene.engine->world().find_components<TriggerCounter>())
+        calls += c->calls;
+    state.counters["callbacks/step"] = benchmark::Counter(double(calls) / double(steps));
+}
+BENCHMARK(BM_Step200TriggerComponents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "gameplay/game_types.h"
 #include "vehicles/camera_controller.h"
+#include "vehicles/car_audio_controller.h"
 #include "vehicles/car_controller.h"
+#include "vehicles/free_rotate_camera.h"
+#include "vehicles/internal_cam_script.h"
 #include "vehicles/motion.h"
 #include "vehicles/tyre_motion.h"
 
@@ -13,6 +16,9 @@ void register_vehicles_types() {
     types().add<coinRotate>("coinRotate");
     types().add<WheelRotation>("WheelRotation");
     types().add<CameraController>("CameraController");
+    types().add<CarAudioController>("CarAudioController");
+    types().add<FreeRotateCamera>("FreeRotateCamera");
+    types().add<InternalCamScript>("InternalCamScript");
     types().add<streamRollerTyresMovement>("streamRollerTyresMovement");
     types().add<CarController>("CarController");
 }

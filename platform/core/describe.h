@@ -127,6 +127,21 @@ public:
         return *this;
     }
 
+    template <class R, class A>
+    Describe& method(const char* name, R (Self::*fn)(A) const) {
+        Cast cast = cast_;
+        info_.methods.push_back(
+            {name, 1, [cast, fn](void* root, const Value* arg, ReadContext& ctx) {
+                 using Arg = std::remove_cvref_t<A>;
+                 Arg a{};
+                 if (arg && !Codec<Arg>::read(*arg, a, ctx)) return Value();
+                 if (!ctx.run_deferred()) return Value();
+                 Self* self = cast(root);
+                 return finish<R>(self, [&] { return (self->*fn)(a); });
+             }});
+        return *this;
+    }
+
     /// Includes the fields and operations of base class B, before those added after it.
     template <class B>
     Describe& base() {

@@ -28,6 +28,7 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
         .field("centerOfMass", &Rigidbody::centerOfMass)
         .field("drag", &Rigidbody::drag)
         .field("angularDrag", &Rigidbody::angularDrag)
+        .field("maxDriveSpeed", &Rigidbody::maxDriveSpeed)
         .method("velocity", &Rigidbody::velocity)
         .method("set_velocity", &Rigidbody::set_velocity)
         .method("set_kinematic", &Rigidbody::set_kinematic);
@@ -35,6 +36,8 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
 
 std::string Rigidbody::validate() const {
     if (!(mass > 0) || !std::isfinite(mass)) return "mass must be above 0";
+    if (!(maxDriveSpeed > 0) || !std::isfinite(maxDriveSpeed))
+        return "maxDriveSpeed must be above 0";
     return {};
 }
 
@@ -64,7 +67,11 @@ void Rigidbody::on_enable() {
     applied_mass_ = def.mass;
     com_set_ = false;
     applied_com_ = {};
-    if (centerOfMass != Vec3{}) set_center_of_mass(centerOfMass);
+    if (centerOfMass != Vec3{}) {
+        world.set_center_of_mass(body_, centerOfMass);
+        applied_com_ = centerOfMass;
+        com_set_ = true;
+    }
     // Colliders that came first (as static ones) and those below now belong to this body.
     for (Collider* c : game_object().get_components_in_children<Collider>(false))
         if (c->is_active_and_enabled() && find_owner_body(c->game_object(), true) == this)
@@ -133,12 +140,9 @@ void Rigidbody::set_kinematic(bool kinematic) {
 }
 
 void Rigidbody::set_center_of_mass(Vec3 local) {
+    // Taken by the body at the next fixed step: code that sets it several times in a frame
+    // (a vehicle shifting its weight while braking) moves the body's mass once.
     centerOfMass = local;
-    if (body_.is_null()) return;
-    if (com_set_ && applied_com_ == local) return;
-    Physics::of(engine()).world().set_center_of_mass(body_, local);
-    applied_com_ = local;
-    com_set_ = true;
 }
 
 Vec3 Rigidbody::velocity() const {
@@ -189,6 +193,8 @@ void Rigidbody::rebuild_vehicle(PhysicsWorld& world) {
         w->bind(nullptr, -1);
     wheels_.clear();
     VehicleDef def;
+    if (maxDriveSpeed > 0) def.max_drive_speed = maxDriveSpeed;
+    applied_drive_speed_ = maxDriveSpeed;
     for (WheelCollider* w : game_object().get_components_in_children<WheelCollider>(false)) {
         if (!w->is_active_and_enabled() || find_owner_body(w->game_object(), true) != this)
             continue;
@@ -220,6 +226,7 @@ void Rigidbody::before_step(Physics& physics) {
     if (body_.is_null()) return;
     PhysicsWorld& world = physics.world();
     apply_settings(world);
+    if (!vehicle_.is_null() && maxDriveSpeed != applied_drive_speed_) vehicle_dirty_ = true;
     if (vehicle_dirty_) rebuild_vehicle(world);
     Pose now = pose_of(transform());
     if (moved(now, last_pose_)) {

@@ -3,7 +3,8 @@
 // make it a wheeled vehicle.
 //
 // Authored: mass (kg), isKinematic, useGravity, centerOfMass (local; (0,0,0) means computed
-// from the shapes until set). Run time: velocity, angularVelocity. A kinematic body stops
+// from the shapes until set), maxDriveSpeed (m/s, the top speed of a wheeled body's motor).
+// Run time: velocity, angularVelocity. A kinematic body stops
 // dead and follows its transform; switching back lets it fall again.
 #pragma once
 
@@ -27,10 +28,12 @@ public:
     Vec3 centerOfMass;
     float drag = 0.0f;
     float angularDrag = 0.05f;
+    /// With wheels: the speed (m/s) at which the motor's push has faded to nothing.
+    float maxDriveSpeed = 20.0f;
 
     /// Switches the kinematic state at once (same as writing isKinematic).
     void set_kinematic(bool kinematic);
-    /// Sets the centre of mass (local space) at once.
+    /// Sets the centre of mass (local space); the body takes it at the next fixed step.
     void set_center_of_mass(Vec3 local);
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
@@ -68,6 +71,7 @@ private:
     bool applied_kinematic_ = false;
     bool applied_gravity_ = true;
     float applied_mass_ = 0;
+    float applied_drive_speed_ = 0;
     Vec3 applied_com_;
     bool com_set_ = false;
 };
