@@ -8,6 +8,7 @@
 #include "platform/follow/follow_types.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_types.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween_types.h"
@@ -19,6 +20,7 @@ namespace bw {
 
 void register_all_types() {
     register_physics_types();
+    register_render_types();
     register_tween_types();
     register_follow_types();
     register_audio_types();

@@ -11,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/graphics.h"
@@ -21,8 +22,6 @@ namespace bw {
 namespace sc = scenario;
 
 namespace {
-
-constexpr const char* kNeedsWindowLayer = "needs the window/UI layer";
 
 struct Found {
     GameObject* object = nullptr;
@@ -420,10 +419,14 @@ struct Executor {
         if (!f.object) return fail(f.error);
         bool active = f.object->active_in_hierarchy();
         if (c.state == sc::ObjectState::visible) {
-            UI& ui = UI::of(engine);
-            std::optional<bool> shown = ui.visible(*f.object);
-            // Objects outside a canvas are the renderer's to judge.
-            if (!shown) return fail(kNeedsWindowLayer);
+            // Under a canvas the UI judges (a graphic with alpha above 0); elsewhere an
+            // object shows when it has a drawn MeshRenderer.
+            std::optional<bool> shown = UI::of(engine).visible(*f.object);
+            if (!shown) {
+                shown = false;
+                for (const MeshRenderer* r : f.object->get_components<MeshRenderer>())
+                    shown = *shown || r->is_drawn();
+            }
             active = *shown;
         }
         if (active != c.expected) return fail(std::string("found ") + (active ? "true" : "false"));

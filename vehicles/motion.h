@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/describe.h"
+#include "platform/physics/physics_system.h"
 
 namespace bw {
 
@@ -31,6 +32,7 @@ protected:
 
 class DetectColliderforspeed : public Component {
 public:
+    RaycastHit hit;
     float distanceToGround = 0;
     float speed1 = 0;
     float speed2 = 0;

@@ -4,9 +4,10 @@
 
 namespace bw {
 
-void DebugDraw::end_frame(float dt) {
+void DebugDraw::begin_frame(float dt) {
     std::erase_if(lines_, [](const DebugLine& l) { return l.seconds_left <= 0; });
-    for (auto& l : lines_) l.seconds_left -= dt;
+    for (auto& l : lines_)
+        l.seconds_left -= dt;
 }
 
 }  // namespace bw

@@ -1,5 +1,5 @@
 // Debug lines: diagnostic segments drawn by the renderer in debug view (kept but not
-// drawn headless). Each line lasts one frame unless given a duration.
+// drawn headless). Each line lasts until the next frame begins, or for its duration.
 #pragma once
 
 #include <vector>
@@ -24,8 +24,8 @@ public:
         line(origin, origin + normalize(direction) * length, color, seconds);
     }
     const std::vector<DebugLine>& lines() const { return lines_; }
-    /// Drops the lines whose time is over (end of frame).
-    void end_frame(float dt);
+    /// Drops the lines whose time is over (start of a frame).
+    void begin_frame(float dt);
 
 private:
     std::vector<DebugLine> lines_;

@@ -82,6 +82,25 @@ public:
         return *this;
     }
 
+    /// A field read and written through a getter and a setter (the value lives elsewhere).
+    template <class G, class S>
+    Describe& property(const char* name, G (Self::*get)() const, void (Self::*set)(S)) {
+        using F = std::remove_cvref_t<G>;
+        Cast cast = cast_;
+        info_.fields.push_back({name,
+                                [cast, get, set](void* root, const Value& v, ReadContext& ctx) {
+                                    Self* self = cast(root);
+                                    F value = (self->*get)();
+                                    if (!Codec<F>::read(v, value, ctx)) return false;
+                                    (self->*set)(std::move(value));
+                                    return true;
+                                },
+                                [cast, get](const void* root) {
+                                    return Codec<F>::write((cast(const_cast<void*>(root))->*get)());
+                                }});
+        return *this;
+    }
+
     template <class F>
     Describe& static_field(const char* name, F* address) {
         info_.statics.push_back({name,

@@ -44,6 +44,7 @@ void Engine::frame(float real_dt) {
     t.time_ += static_cast<double>(t.delta_);
     t.real_time_ += static_cast<double>(real_dt);
 
+    debug_draw_.begin_frame(real_dt);
     // 1. Scene load asked for during the last frame.
     scenes_->apply_pending();
     // 2. Start steps.
@@ -76,7 +77,6 @@ void Engine::frame(float real_dt) {
         subsystems_[i]->end_frame(real_dt);
     // End of frame: destroyed objects go, background loads advance.
     world_->flush_destroyed();
-    debug_draw_.end_frame(real_dt);
     scenes_->advance_async();
 }
 

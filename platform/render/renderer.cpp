@@ -806,7 +806,7 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
     }
 
-    TextureId add_texture(const Image& image, const TextureOptions& o) {
+    TextureId add_texture(const Picture& image, const TextureOptions& o) {
         GpuTexture t;
         t.width = image.width;
         t.height = image.height;
@@ -856,7 +856,7 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, std::string* error,
         if (error) *error = why;
         return nullptr;
     }
-    Image white;
+    Picture white;
     white.width = white.height = 1;
     white.pixels = {255, 255, 255, 255};
     impl->white = impl->add_texture(white, {true, false});
@@ -959,12 +959,12 @@ void Renderer::destroy_mesh(MeshId mesh) {
 
 TextureId Renderer::load_texture(const std::string& path, std::string* error,
                                  const TextureOptions& options) {
-    Image image;
+    Picture image;
     if (!load_image(path, &image, error)) return impl_->white;
     return impl_->add_texture(image, options);
 }
 
-TextureId Renderer::create_texture(const Image& image, const TextureOptions& options) {
+TextureId Renderer::create_texture(const Picture& image, const TextureOptions& options) {
     if (image.empty() ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
         return impl_->white;
@@ -1016,7 +1016,7 @@ void Renderer::draw_fade(Color color, float opacity) {
     impl_->draw_fade(color, opacity);
 }
 
-bool Renderer::read_pixels(Image* out) const {
+bool Renderer::read_pixels(Picture* out) const {
     PixelSize s = impl_->window.drawable_size();
     if (s.width <= 0 || s.height <= 0) return false;
     out->width = s.width;
@@ -1041,7 +1041,7 @@ bool Renderer::read_pixels(Image* out) const {
 }
 
 bool Renderer::save_screenshot(const std::string& path, std::string* error) const {
-    Image image;
+    Picture image;
     if (!read_pixels(&image)) {
         if (error) *error = "screenshot " + path + ": cannot read the frame back";
         return false;

@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/debug_draw.h"
 #include "platform/core/math.h"
 #include "platform/render/handles.h"
-#include "platform/render/image.h"
 #include "platform/render/mesh.h"
+#include "platform/render/picture.h"
 #include "platform/render/rect.h"
 #include "platform/render/ui_draw.h"
 #include "platform/render/window.h"
@@ -82,11 +83,6 @@ struct Billboard {
     TextureId texture{};
 };
 
-struct DebugLine {
-    Vec3 from{}, to{};
-    Color color = Color::white();
-};
-
 struct SceneFrame {
     CameraView camera;
     bool has_light = true;
@@ -94,7 +90,7 @@ struct SceneFrame {
     AmbientLight ambient;
     std::vector<DrawItem> items;
     std::vector<Billboard> billboards;
-    std::vector<DebugLine> lines;
+    std::vector<DebugLine> lines;  ///< segments in world space (the engine's debug lines)
 
     /// Empties the lists, keeping their storage.
     void clear_lists();
@@ -131,7 +127,7 @@ public:
     /// Loads a PNG/JPG texture; on failure a one-line `error` and the white texture.
     TextureId load_texture(const std::string& path, std::string* error,
                            const TextureOptions& options = {});
-    TextureId create_texture(const Image& image, const TextureOptions& options = {});
+    TextureId create_texture(const Picture& image, const TextureOptions& options = {});
     void destroy_texture(TextureId texture);
     /// A 1 x 1 white texture that always exists.
     TextureId white_texture() const;
@@ -151,7 +147,7 @@ public:
     void draw_fade(Color color, float opacity);
 
     /// The pixels drawn so far this frame (call before Window::present).
-    bool read_pixels(Image* out) const;
+    bool read_pixels(Picture* out) const;
     /// Writes the frame drawn so far as a PNG; false and a one-line `error` on failure.
     bool save_screenshot(const std::string& path, std::string* error) const;
 

@@ -17,6 +17,20 @@ void UiDrawList::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 }
 
 void UiDrawList::image(const UiImage& im) {
+    std::size_t first = vertices_.size();
+    unrotated_image(im);
+    if (im.rotation == 0.0f) return;
+    const float a = im.rotation * kDegToRad, c = std::cos(a), s = std::sin(a);
+    const float cx = im.rect.x + im.rect.width * 0.5f, cy = im.rect.y + im.rect.height * 0.5f;
+    for (std::size_t i = first; i < vertices_.size(); ++i) {
+        // y grows downwards, so the usual formula turns clockwise on screen.
+        float dx = vertices_[i].x - cx, dy = vertices_[i].y - cy;
+        vertices_[i].x = cx + dx * c - dy * s;
+        vertices_[i].y = cy + dx * s + dy * c;
+    }
+}
+
+void UiDrawList::unrotated_image(const UiImage& im) {
     float amount = clamp01(im.fill_amount);
     if (im.fill == ImageFill::None) amount = 1.0f;
     if (amount <= 0.0f || im.rect.width <= 0 || im.rect.height <= 0) return;

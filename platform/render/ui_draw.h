@@ -28,6 +28,7 @@ struct UiImage {
     ImageFill fill = ImageFill::None;
     float fill_amount = 1.0f;  ///< 0..1
     Rect uv{0, 0, 1, 1};       ///< texture area shown, 0..1 from the image's top-left
+    float rotation = 0;        ///< degrees clockwise on screen about the rectangle's centre
 };
 
 struct UiText {
@@ -67,6 +68,7 @@ public:
 
 private:
     Batch& batch_for(TextureId texture, const Font* font);
+    void unrotated_image(const UiImage& image);
     void triangle(const Vertex& a, const Vertex& b, const Vertex& c);
 
     std::vector<Vertex> vertices_;

@@ -41,8 +41,8 @@ protected:
     Renderer& renderer() { return *renderer_; }
     Window& window() { return *window_; }
 
-    Image grab() {
-        Image image;
+    Picture grab() {
+        Picture image;
         EXPECT_TRUE(renderer_->read_pixels(&image));
         return image;
     }
@@ -56,7 +56,7 @@ protected:
 struct Rgb {
     int r, g, b;
 };
-inline Rgb rgb(const Image& im, int x, int y) {
+inline Rgb rgb(const Picture& im, int x, int y) {
     Color c = im.at(x, y);
     return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
             static_cast<int>(c.b * 255 + 0.5f)};

@@ -45,7 +45,7 @@ TEST_F(RendererTest, LitRedCubeInFrontOfTheCameraShowsRedOnTheClearColour) {
     SceneFrame f = scene();
     f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 0, 3}, {1, 0, 0, 1}));
     draw(renderer(), f);
-    Image im = grab();
+    Picture im = grab();
     ASSERT_EQ(im.width, kWidth);
     ASSERT_EQ(im.height, kHeight);
     Rgb centre = rgb(im, kWidth / 2, kHeight / 2);
@@ -172,7 +172,7 @@ TEST_F(RendererTest, SurfaceUnderACubeLitFromAboveIsInShadow) {
     f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
     f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
     draw(renderer(), f);
-    Image im = grab();
+    Picture im = grab();
     // Project the plane points straight under the cube and beside it.
     const Mat4 vp =
         f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) * f.camera.view_matrix();
@@ -191,7 +191,7 @@ TEST_F(RendererTest, SurfaceUnderACubeLitFromAboveIsInShadow) {
 
 TEST_F(RendererTest, TextureOffsetShiftsTheImageAcrossTheMesh) {
     // Left half red, right half green.
-    Image tex;
+    Picture tex;
     tex.width = 2;
     tex.height = 1;
     tex.pixels = {255, 0, 0, 255, 0, 255, 0, 255};
@@ -206,7 +206,7 @@ TEST_F(RendererTest, TextureOffsetShiftsTheImageAcrossTheMesh) {
         it.texture_offset = {offset, 0};
         f.items.push_back(it);
         draw(renderer(), f);
-        Image im = grab();
+        Picture im = grab();
         Rgb left = rgb(im, kWidth / 4, kHeight / 2), right = rgb(im, 3 * kWidth / 4, kHeight / 2);
         if (offset == 0.0f) {
             EXPECT_TRUE(near_rgb(left, {255, 0, 0}, 1));
@@ -255,7 +255,7 @@ TEST_F(RendererTest, ViewportLimitsTheCameraToItsPartOfTheScreen) {
     f.camera.viewport = {0.5f, 0, 0.5f, 1};  // right half
     renderer().begin_frame(Color::black());
     renderer().draw_scene(f);
-    Image im = grab();
+    Picture im = grab();
     EXPECT_TRUE(near_rgb(rgb(im, kWidth / 4, kHeight / 2), {0, 0, 0}, 1));
     EXPECT_TRUE(near_rgb(rgb(im, 3 * kWidth / 4, kHeight / 2), kClearRgb, 1));
 }
@@ -269,7 +269,7 @@ TEST_F(RendererTest, BillboardsAndDebugLinesShowWhereTheyAre) {
     f.billboards.push_back(b);
     f.lines.push_back({{-10, -1, 5}, {10, -1, 5}, {0, 1, 1, 1}});
     draw(renderer(), f);
-    Image im = grab();
+    Picture im = grab();
     EXPECT_TRUE(near_rgb(rgb(im, kWidth / 2, kHeight / 2), {255, 255, 0}, 2));
     // The soft dot fades out before its square's corner.
     const float px_per_m = kHeight / (2 * 5 * std::tan(30 * kDegToRad));
@@ -313,7 +313,7 @@ TEST_F(RendererTest, BadTextureGivesItsErrorAndTheWhiteFallback) {
 
 TEST_F(RendererTest, LoadedTextureKeepsItsSize) {
     const std::string path = ::testing::TempDir() + "/tex_3x2.png";
-    Image im;
+    Picture im;
     im.width = 3;
     im.height = 2;
     im.pixels.assign(3 * 2 * 4, 200);
@@ -339,7 +339,7 @@ TEST_F(RendererTest, ScreenshotIsAPngOfTheDrawableWithTheFrame) {
     char magic[8] = {};
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    Image back;
+    Picture back;
     ASSERT_TRUE(load_image(path, &back, &error)) << error;
     EXPECT_EQ(back.width, window().drawable_size().width);
     EXPECT_EQ(back.height, window().drawable_size().height);

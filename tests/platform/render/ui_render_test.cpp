@@ -10,7 +10,7 @@ namespace {
 using UiRenderTest = GlTest;
 
 // Share of the pixels inside `r` (sampled every other pixel) that are not black.
-float covered(const Image& im, Rect r) {
+float covered(const Picture& im, Rect r) {
     int hit = 0, total = 0;
     for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.bottom()) - 1; y += 2)
         for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.right()) - 1; x += 2) {
@@ -48,7 +48,7 @@ TEST_F(UiRenderTest, FillsCoverTheirShareOfTheImage) {
         list.image(im);
         renderer().begin_frame(Color::black());
         renderer().draw_ui(list);
-        Image shot = grab();
+        Picture shot = grab();
         SCOPED_TRACE(::testing::Message()
                      << "fill " << static_cast<int>(c.fill) << " amount " << c.amount);
         EXPECT_GT(covered(shot, c.filled), 0.97f);
@@ -72,7 +72,7 @@ TEST_F(UiRenderTest, TextDrawsInsideItsBoxInItsColour) {
     list.text(t);
     renderer().begin_frame(Color::black());
     renderer().draw_ui(list);
-    Image shot = grab();
+    Picture shot = grab();
     float inside = covered(shot, t.rect);
     EXPECT_GT(inside, 0.05f);
     EXPECT_LT(inside, 0.6f);
@@ -97,7 +97,7 @@ TEST_F(UiRenderTest, UiDrawsOverTheSceneAndTheFadeOverTheUi) {
     renderer().begin_frame();
     renderer().draw_scene(f);
     renderer().draw_ui(list);
-    Image shot = grab();
+    Picture shot = grab();
     EXPECT_TRUE(near_rgb(rgb(shot, 80, 120), {255, 0, 0}, 1));
     EXPECT_TRUE(near_rgb(rgb(shot, 240, 120), {0, 0, 255}, 1));
     renderer().draw_fade(Color::white(), 1.0f);

@@ -11,7 +11,7 @@
 
 namespace bw {
 
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes, top row first
@@ -24,8 +24,8 @@ struct Image {
 };
 
 /// Decodes a PNG, JPG, BMP or TGA file into RGBA; false and a one-line `error` on failure.
-bool load_image(const std::string& path, Image* out, std::string* error);
+bool load_image(const std::string& path, Picture* out, std::string* error);
 /// Writes `image` as a PNG file; false and a one-line `error` on failure.
-bool write_png(const std::string& path, const Image& image, std::string* error);
+bool write_png(const std::string& path, const Picture& image, std::string* error);
 
 }  // namespace bw
