@@ -121,6 +121,7 @@ WOOD = [0.55, 0.35, 0.18, 1]
 BRICK = [0.7, 0.3, 0.2, 1]
 SAND = [0.9, 0.8, 0.5, 1]
 STONE = [0.6, 0.6, 0.58, 1]
+SKY = [0.55, 0.75, 0.95, 1]
 
 ROAD_HALF = 4.0
 RIVER_SOUTH = 100.0  # z of the south bank's edge
@@ -229,17 +230,32 @@ def finished_bridge():
 
 
 def fallen_bridge():
-    """What level 1 comes to see: the old deck broken in two and sunk into the river."""
+    """What level 1 comes to see: the old deck broken in the middle, both halves hanging from
+    the banks into the river, the middle pillar snapped off."""
     mid = (RIVER_SOUTH + RIVER_NORTH) / 2
+    half = 14.0
+    drop = 4.0
+    pitch = math.degrees(math.atan2(drop, half))
+    zs = RIVER_SOUTH + half / 2 * math.cos(math.radians(pitch))
+    zn = RIVER_NORTH - half / 2 * math.cos(math.radians(pitch))
+    y = -0.5 - drop / 2
+    def half_deck(name, z, rot):
+        return group(name, [
+            block("Slab", [0, 0, 0], [10, 1, half], CONCRETE),
+            block("Asphalt", [0, 0.52, 0], [2 * ROAD_HALF, 0.04, half], ROAD),
+            block("RailWest", [-5.2, 1.1, 0], [0.4, 1.2, half], YELLOW),
+            block("RailEast", [5.2, 1.1, 0], [0.4, 1.2, half], YELLOW)],
+            pos=[0, y, z], rot=rot)
     return group("FallenBridge", [
-        block("DeckSouth", [0, -2.6, RIVER_SOUTH + 6], [10, 1, 14], CONCRETE, rot=[18, 4, 0]),
-        block("DeckNorth", [0.5, -2.8, RIVER_NORTH - 6], [10, 1, 14], CONCRETE, rot=[-16, -6, 3]),
-        block("RailPiece", [-4.8, -1.4, RIVER_SOUTH + 6], [0.4, 1.2, 12], YELLOW, rot=[18, 4, 0]),
-        bridge_pillar("PillarStubWest", mid, 0.6, broken=True),
+        half_deck("DeckSouth", zs, [pitch, 3, 2]),
+        half_deck("DeckNorth", zn, [-pitch, -4, -3]),
+        bridge_pillar("PillarStub", mid, 0.8, broken=True),
         block("Rubble1", [3, -2.0, mid + 2], [2, 1.2, 1.6], CONCRETE_DARK, rot=[10, 30, 15]),
         block("Rubble2", [-2.5, -2.1, mid - 3], [1.6, 1, 1.4], CONCRETE_DARK, rot=[-20, 10, 5]),
-        block("WarningSign", [ROAD_HALF - 1, 1.2, RIVER_SOUTH - 3], [3, 1.4, 0.2], RED),
-        block("WarningSignPost", [ROAD_HALF - 1, 0.5, RIVER_SOUTH - 3.1], [0.2, 1, 0.2], WHITE),
+        block("WarningSign", [-ROAD_HALF - 1.5, 1.4, RIVER_SOUTH - 5], [2.6, 1.2, 0.15], RED),
+        block("WarningSignPost", [-ROAD_HALF - 1.5, 0.5, RIVER_SOUTH - 5.1], [0.2, 1, 0.2], WHITE),
+        block("Barrier", [0, 0.5, RIVER_SOUTH - 1.2], [2 * ROAD_HALF, 0.25, 0.2], [0.9, 0.9, 0.9, 1]),
+        block("BarrierStripe", [0, 0.5, RIVER_SOUTH - 1.32], [2 * ROAD_HALF - 1, 0.26, 0.02], RED),
     ])
 
 
@@ -257,7 +273,7 @@ def arrow_model():
 
 def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_power,
                    visuals, arrow_height, spring=None, damper=None, active=False,
-                   rot=None, cams=None, lights=True):
+                   rot=None, cams=None, lights=True, max_speed=None):
     """A drivable machine: Rigidbody, "Wheels" (front-left, front-right steered first),
     "Tyres" in the same order, "FixedTargetPos", "CamerasPos" (four anchors) and
     "ArrowParent" whose first child carries the LookAt arrow."""
@@ -325,8 +341,11 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
         ]
         ctrl.update({"BackLights": ref("./BackLights"), "ReverseLights": ref("./ReverseLights"),
                      "tyreParticles": ref("./Dust")})
+    body = {"type": "Rigidbody", "mass": mass}
+    if max_speed:
+        body["maxDriveSpeed"] = max_speed
     comps = [
-        {"type": "Rigidbody", "mass": mass},
+        body,
         {"type": "BoxCollider", "size": size, "center": center},
         ctrl,
     ]
@@ -347,7 +366,7 @@ def car(pos):
                           body, 2.3)
 
 
-HEAVY = dict(spring=200000, damper=15000)
+HEAVY = dict(spring=200000, damper=15000, max_speed=8)
 
 
 def mixer_truck(pos):
@@ -403,7 +422,7 @@ def road_roller(pos):
     ]
     return machine_layout("RoadRoller", pos, 10000, ([2.0, 1.0, 5.0], [0, 0.6, 0]),
                           [(-0.9, 1.8), (0.9, 1.8), (-0.9, -1.6), (0.9, -1.6)], 0.6, 7000,
-                          body, 3.6, **HEAVY)
+                          body, 3.6, spring=200000, damper=15000, max_speed=4)
 
 
 def placeholder(name, pos, colour, top):
@@ -514,12 +533,12 @@ def destination_trigger(name, pos, size):
 
 
 def ending_camera():
-    pos = [9, 4, RIVER_SOUTH - 8]
-    aim = [0, -2.5, (RIVER_SOUTH + RIVER_NORTH) / 2]
+    pos = [-12, 5, RIVER_SOUTH - 7]
+    aim = [0, -2, (RIVER_SOUTH + RIVER_NORTH) / 2]
     comps = []
     if VISUALS:
         comps.append({"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3,
-                      "farClipPlane": 600, "depth": 1})
+                      "farClipPlane": 600, "depth": 1, "clearColor": SKY})
     return obj("EndingCamera", pos=pos, rot=look_rotation(pos, aim), active=False, comps=comps)
 
 
@@ -680,7 +699,7 @@ def prologue_objects():
     pos = [-2, 2.2, -24]
     cam_comps = []
     if VISUALS:
-        cam_comps.append({"type": "Camera", "fieldOfView": 45, "depth": 2})
+        cam_comps.append({"type": "Camera", "fieldOfView": 45, "depth": 2, "clearColor": SKY})
     return [
         obj("PrologueCamera", pos=pos, rot=look_rotation(pos, [-6.5, 1.5, -19]), active=False,
             comps=cam_comps),
@@ -697,7 +716,7 @@ def main_camera():
     comps = []
     if VISUALS:
         comps.append({"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
-                      "farClipPlane": 800, "depth": 0, "clearColor": [0.55, 0.75, 0.95]})
+                      "farClipPlane": 800, "depth": 0, "clearColor": SKY})
     comps += [
         {"type": "SmoothFollow", "distance": 10, "height": 3},
         {"type": "VehicleCamera", "orbitDistance": 8, "height": 3, "damping": 4},
@@ -795,8 +814,8 @@ def driving_controls():
     wheel_comps = [rect((0, 1), (24, -24), (170, 170), (0, 1)),
                    {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
                    {"type": "SteeringWheel", "maxAngle": 40, "returnSpeed": 200}]
-    if os.path.exists(os.path.join(ASSETS, "sprites", "steering_wheel.png")):
-        wheel_comps[1] = {"type": "Image", "sprite": asset("sprites/steering_wheel"),
+    if os.path.exists(os.path.join(ASSETS, "sprites", "gameplay", "steering_wheel.png")):
+        wheel_comps[1] = {"type": "Image", "sprite": asset("sprites/gameplay/steering_wheel"),
                           "color": [1, 1, 1, 0.9]}
     steer = obj("Steer", children=[
         obj("SteeringWheel", comps=wheel_comps),
