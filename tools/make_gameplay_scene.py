@@ -255,6 +255,9 @@ def fallen_bridge():
         block("WarningSign", [-ROAD_HALF - 1.5, 1.4, RIVER_SOUTH - 5], [2.6, 1.2, 0.15], RED),
         block("WarningSignPost", [-ROAD_HALF - 1.5, 0.5, RIVER_SOUTH - 5.1], [0.2, 1, 0.2], WHITE),
         block("Barrier", [0, 0.5, RIVER_SOUTH - 1.2], [2 * ROAD_HALF, 0.25, 0.2], [0.9, 0.9, 0.9, 1]),
+        # Keeps a car whose driver holds the gas after the stop out of the river.
+        obj("RoadBlock", pos=[0, 0.8, RIVER_SOUTH - 1.2],
+            comps=[{"type": "BoxCollider", "size": [2 * ROAD_HALF + 4, 1.6, 0.4]}]),
         block("BarrierStripe", [0, 0.5, RIVER_SOUTH - 1.32], [2 * ROAD_HALF - 1, 0.26, 0.02], RED),
     ])
 
@@ -374,7 +377,7 @@ def mixer_truck(pos):
         block("Frame", [0, 0.35, 0], [2.4, 0.5, 7.0], STEEL),
         block("Cab", [0, 1.3, 2.6], [2.4, 1.8, 1.8], WHITE),
         block("CabWindow", [0, 1.6, 3.52], [2.2, 0.8, 0.04], GLASS),
-        block("Drum", [0, 2.0, -1.0], [2.2, 4.2, 2.2], ORANGE, rot=[78, 0, 0], mesh="cylinder"),
+        block("Drum", [0, 2.0, -1.0], [2.0, 3.8, 2.0], ORANGE, rot=[72, 0, 0], mesh="cylinder"),
         block("Chute", [0, 1.4, -3.6], [0.5, 0.2, 1.2], STEEL, rot=[25, 0, 0]),
     ]
     return machine_layout("MixerTruck", pos, 12000, ([2.4, 1.2, 7.0], [0, 0.6, 0]),
@@ -553,7 +556,7 @@ def sites():
     # Level 1: drive from the town to the river and see the fallen bridge.
     s.append(group("Site1", [
         marker([0, CAR_Y, 10]),
-        destination_trigger("RiverEdge", [0, 1.5, RIVER_SOUTH - 4], [14, 3, 4]),
+        destination_trigger("RiverEdge", [0, 1.5, RIVER_SOUTH - 8], [14, 3, 4]),
         fallen_bridge(),
         ending_camera(),
     ], active=False))
@@ -660,11 +663,11 @@ def materials():
                   [0.45, 3.0, 0.45], WOOD, rot=[0, 0, 90], mesh="cylinder") for i in range(6)]
     return group("Materials", [
         group("Woods", logs, pos=[ROAD_HALF + 4, 0, RIVER_SOUTH - 6]),
-        block("Stones", [24, 0.5, 64], [3, 1, 3], STONE, mesh="sphere"),
-        block("Rocks", [29, 0.7, 64], [3, 1.4, 3], [0.45, 0.42, 0.4, 1], mesh="sphere"),
-        block("Cement", [34, 0.5, 64], [2.4, 1, 1.6], [0.85, 0.85, 0.8, 1]),
-        block("Bricks", [39, 0.6, 64], [2.4, 1.2, 1.2], BRICK),
-        block("Sand", [44, 0.8, 64], [4, 1.6, 4], SAND, mesh="sphere"),
+        block("Stones", [24, 0.5, 74], [3, 1, 3], STONE, mesh="sphere"),
+        block("Rocks", [29, 0.7, 74], [3, 1.4, 3], [0.45, 0.42, 0.4, 1], mesh="sphere"),
+        block("Cement", [34, 0.5, 74], [2.4, 1, 1.6], [0.85, 0.85, 0.8, 1]),
+        block("Bricks", [39, 0.6, 74], [2.4, 1.2, 1.2], BRICK),
+        block("Sand", [44, 0.8, 74], [4, 1.6, 4], SAND, mesh="sphere"),
     ])
 
 
@@ -719,7 +722,7 @@ def main_camera():
                       "farClipPlane": 800, "depth": 0, "clearColor": SKY})
     comps += [
         {"type": "SmoothFollow", "distance": 10, "height": 3},
-        {"type": "VehicleCamera", "orbitDistance": 8, "height": 3, "damping": 4},
+        {"type": "VehicleCamera", "orbitDistance": 9, "height": 3.2, "damping": 4},
         {"type": "PathMover", "enabled": False, "speed": 8,
          "waypoints": [ref("/CameraPath/P0"), ref("/CameraPath/P1"), ref("/CameraPath/P2")]},
         {"type": "CameraController", "MainCam": ref("/MainCamera"), "cam1": ref("/MainCamera"),
