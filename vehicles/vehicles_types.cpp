@@ -1,4 +1,5 @@
 #include "gameplay/game_types.h"
+#include "vehicles/camera_clipper.h"
 #include "vehicles/camera_controller.h"
 #include "vehicles/car_audio_controller.h"
 #include "vehicles/car_controller.h"
@@ -6,6 +7,7 @@
 #include "vehicles/internal_cam_script.h"
 #include "vehicles/motion.h"
 #include "vehicles/tyre_motion.h"
+#include "vehicles/vehicle_skin.h"
 
 namespace bw {
 
@@ -19,6 +21,9 @@ void register_vehicles_types() {
     types().add<CarAudioController>("CarAudioController");
     types().add<FreeRotateCamera>("FreeRotateCamera");
     types().add<InternalCamScript>("InternalCamScript");
+    types().add<CameraClipper>("CameraClipper");
+    types().add<CarSkinController>("CarSkinController");
+    types().add<ChangeChainTexture>("ChangeChainTexture");
     types().add<streamRollerTyresMovement>("streamRollerTyresMovement");
     types().add<CarController>("CarController");
 }
