@@ -51,7 +51,7 @@ SetupResult make_game_engine(const GameSetup& setup) {
                                                           : std::make_unique<Prefs>(setup.data_dir);
     if (!setup.data_dir.empty() && !prefs->last_error().empty())
         r.warnings.push_back(prefs->last_error());
-    if (!setup.data_dir.empty() && !prefs->is_persistent())
+    if (!setup.data_dir.empty() && !prefs->is_persistent() && prefs->last_error().empty())
         r.warnings.push_back("progress will not be saved in this run");
     engine->add(std::move(prefs));
     Services& services = engine->add(std::make_unique<Services>(*engine));

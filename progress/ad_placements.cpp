@@ -1,5 +1,6 @@
 #include "progress/ad_placements.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/services/services.h"
 
 namespace bw {
@@ -50,6 +51,25 @@ void CrossPromotionEnableDisable::on_enable() {
 }
 void CrossPromotionEnableDisable::on_disable() {
     invoke_all(onDisableEvents);
+}
+
+void Add_MainMenu::describe(Describe<Add_MainMenu>& d) {
+    d.field("moreAppsLink", &Add_MainMenu::moreAppsLink)
+        .field("rateUsLink", &Add_MainMenu::rateUsLink)
+        .method("MoreAppslink", &Add_MainMenu::MoreAppslink)
+        .method("RateUslink", &Add_MainMenu::RateUslink);
+}
+
+void Add_MainMenu::on_start() {
+    if (AudioSource* music = game_object().get_component<AudioSource>()) music->Play();
+    Services::of(engine()).ads_show_banner(0);
+}
+
+void Add_MainMenu::MoreAppslink() {
+    Services::of(engine()).open_link(moreAppsLink);
+}
+void Add_MainMenu::RateUslink() {
+    Services::of(engine()).open_link(rateUsLink);
 }
 
 void VarnAnalyticsManager::describe(Describe<VarnAnalyticsManager>& d) {

@@ -4,6 +4,8 @@
 // NativeRectangleAdManager    one for the whole run; knows whether a native ad is available.
 // CrossPromotionEnableDisable runs its authored calls when enabled and when disabled.
 // VarnAnalyticsManager        one for the whole run; its reporting operations send nothing.
+// Add_MainMenu                the older main menu: plays its music, shows the banner, and
+//                             opens the more-apps and store pages.
 #pragma once
 
 #include <string>
@@ -50,6 +52,23 @@ public:
 protected:
     void on_enable() override;
     void on_disable() override;
+};
+
+class Add_MainMenu : public Component {
+public:
+    std::string moreAppsLink = "https://bridgeworks.example/more-games";
+    std::string rateUsLink = "https://bridgeworks.example/store";
+
+    /// Opens moreAppsLink.
+    void MoreAppslink();
+    /// Opens rateUsLink (the game's store page).
+    void RateUslink();
+
+    static void describe(Describe<Add_MainMenu>& d);
+
+protected:
+    /// Plays the AudioSource of its object (the menu music), then shows banner 0.
+    void on_start() override;
 };
 
 class VarnAnalyticsManager : public SceneSingletonPersistent<VarnAnalyticsManager> {

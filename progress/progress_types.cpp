@@ -1,5 +1,6 @@
 #include "gameplay/game_types.h"
 #include "progress/ad_placements.h"
+#include "progress/exit_call.h"
 #include "progress/game_data_handler.h"
 #include "progress/game_manager.h"
 #include "progress/loading_panel.h"
@@ -17,6 +18,8 @@ void register_progress_types() {
     types().add<NativeRectangleAdManager>("NativeRectangleAdManager");
     types().add<CrossPromotionEnableDisable>("CrossPromotionEnableDisable");
     types().add<VarnAnalyticsManager>("VarnAnalyticsManager");
+    types().add<ExitCall>("ExitCall");
+    types().add<Add_MainMenu>("Add_MainMenu");
 }
 
 }  // namespace bw

@@ -25,10 +25,19 @@ void Button::pointer_down(const PointerData& p) {
     pressed_by_ = p.pointer;
 }
 
+void Button::add_listener(std::function<void()> listener) {
+    if (listener) listeners_.push_back(std::move(listener));
+}
+
 void Button::pointer_up(const PointerData& p, bool over) {
     if (pressed_by_ != p.pointer) return;
     pressed_by_ = kNoPointer;
-    if (over && interactable) invoke_all(onClick);
+    if (!over || !interactable) return;
+    invoke_all(onClick);
+    // A listener may add or remove listeners (or destroy the button): call a copy.
+    std::vector<std::function<void()>> listeners = listeners_;
+    for (const auto& listener : listeners)
+        listener();
 }
 
 void Slider::describe(Describe<Slider>& d) {

@@ -3,6 +3,7 @@
 // each pointer holds its own control, so one finger can hold a pedal while another steers.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/binding.h"
@@ -35,7 +36,8 @@ public:
 };
 
 /// A push button: a press and a release on the same button is a click, which calls
-/// onClick. A button that is not interactable takes the pointer and does nothing.
+/// onClick, then the listeners that code added. A button that is not interactable takes
+/// the pointer and does nothing.
 class Button : public Component, public PointerHandler {
 public:
     bool interactable = true;
@@ -49,6 +51,11 @@ public:
     bool is_pressed() const { return pressed_by_ != kNoPointer; }
     /// Tint for the Image on the same object: disabled, pressed or normal colour.
     Color tint() const;
+    /// Adds a run-time listener, called on each click after the authored onClick calls.
+    void add_listener(std::function<void()> listener);
+    /// Removes the run-time listeners (the authored onClick stays).
+    void remove_all_listeners() { listeners_.clear(); }
+    int listener_count() const { return static_cast<int>(listeners_.size()); }
 
     void pointer_down(const PointerData& p) override;
     void pointer_up(const PointerData& p, bool over) override;
@@ -58,6 +65,7 @@ protected:
 
 private:
     int pressed_by_ = kNoPointer;
+    std::vector<std::function<void()>> listeners_;
 };
 
 /// A horizontal slider, value 0..1 from its left edge to its right edge. Taking hold of

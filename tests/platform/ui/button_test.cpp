@@ -96,6 +96,33 @@ TEST_F(UiTest, AClickIsAPressAndAReleaseOnTheSameButton) {
     EXPECT_EQ(log(), std::vector<std::string>{"click A"});
 }
 
+TEST_F(UiTest, CodeListenersRunAfterTheAuthoredCallsAndOnlyOnAClick) {
+    load_canvas(button("A"));
+    Button& b = comp<Button>("/Canvas/A");
+    b.add_listener([] { Recorder::log().push_back("listener 1"); });
+    b.add_listener([&] {
+        Recorder::log().push_back("listener 2");
+        b.add_listener([] { Recorder::log().push_back("added while clicking"); });
+    });
+    b.add_listener({});  // an empty listener is not kept
+    EXPECT_EQ(b.listener_count(), 2);
+    ASSERT_TRUE(ui().click(at("/Canvas/A")));
+    frame();
+    EXPECT_EQ(log(), (std::vector<std::string>{"click A", "listener 1", "listener 2"}));
+
+    Recorder::log().clear();
+    b.interactable = false;
+    ASSERT_TRUE(ui().click(at("/Canvas/A")));
+    frame();
+    EXPECT_TRUE(log().empty()) << "a button that is not interactable calls no listener";
+
+    b.interactable = true;
+    b.remove_all_listeners();
+    ASSERT_TRUE(ui().click(at("/Canvas/A")));
+    frame();
+    EXPECT_EQ(log(), std::vector<std::string>{"click A"}) << "the authored onClick stays";
+}
+
 TEST_F(UiTest, TheMouseClicksAsAFingerDoes) {
     load_canvas(button("A"));
     input().pointer_move(10, 10);
