@@ -3,6 +3,7 @@
 #include "gameplay/game_types.h"
 #include "gameplay/gameconstant.h"
 #include "gameplay/gameplay_manager.h"
+#include "gameplay/keyboard_pedals.h"
 #include "gameplay/level_manage.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
@@ -22,6 +23,7 @@ void register_gameplay_types() {
     types().add<GameController>("GameController");
     types().add<VehicleManager>("VehicleManager");
     types().add<SoundManager>("SoundManager");
+    types().add<KeyboardPedals>("KeyboardPedals");
 }
 
 }  // namespace bw
