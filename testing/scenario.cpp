@@ -192,6 +192,10 @@ void write(std::string& out, const Load& c) {
     out += "load ";
     append_word(out, c.scene);
 }
+void write(std::string& out, const Screenshot& c) {
+    out += "screenshot ";
+    append_word(out, c.file);
+}
 void write(std::string& out, const Frame& c) {
     out += "frame ";
     append_number(out, c.count);

@@ -354,6 +354,14 @@ struct ExpectPlaying {
     bool operator==(const ExpectPlaying&) const = default;
 };
 
+// ---- Extensions ------------------------------------------------------------------------
+
+/// `screenshot FILE.png`: draws the current frame (offscreen when headless) and writes it.
+struct Screenshot {
+    std::string file;
+    bool operator==(const Screenshot&) const = default;
+};
+
 // ---- Commands --------------------------------------------------------------------------
 
 using CommandBody =
@@ -361,8 +369,8 @@ using CommandBody =
                  Wait, Call, SetField, SetStatic, Move, Turn, Activate, Pointer, Slide, Key, Axis,
                  Contact, ExpectState, ExpectField, ExpectStatic, ExpectTag, ExpectText,
                  ExpectPosition, ExpectRotation, ExpectExists, ExpectPrefs, ExpectPrefsContains,
-                 ExpectNoPrefs, ExpectScene, ExpectTimescale, ExpectCalls, ExpectLog,
-                 ExpectPlaying>;
+                 ExpectNoPrefs, ExpectScene, ExpectTimescale, ExpectCalls, ExpectLog, ExpectPlaying,
+                 Screenshot>;
 
 /// One line of a script.
 struct Command {

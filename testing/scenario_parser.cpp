@@ -762,6 +762,12 @@ CommandBody parse_command(LineReader& r) {
         return c;
     }
     if (name == "expect") return parse_expect(r);
+    if (name == "screenshot") {
+        Screenshot c;
+        c.file = read_word(r, "FILE.png");
+        r.expect_end();
+        return c;
+    }
     r.set_command("");
     r.fail("unknown command " + LineReader::describe(head));
 }

@@ -1,6 +1,7 @@
 #include "testing/scenario_runner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <type_traits>
 
@@ -11,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/graphics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
@@ -552,6 +554,24 @@ struct Executor {
     }
     Outcome operator()(const sc::ExpectLog& c) {
         if (!debug_log().contains(c.text)) return fail("no log line contains it");
+        return ok();
+    }
+    Outcome operator()(const sc::Screenshot& c) {
+        Graphics* graphics = engine.find<Graphics>();
+        if (!graphics) {
+            // Headless runs draw offscreen: no X server is needed.
+            if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            GraphicsDef def;
+            def.window_mode = false;
+            def.fallback_font = (engine.resources().assets_dir() / "fonts/DejaVuSans.ttf").string();
+            std::string error;
+            std::unique_ptr<Graphics> made = Graphics::create(engine, def, &error);
+            if (!made) return fail("cannot draw: " + error);
+            graphics = &engine.add(std::move(made));
+        }
+        graphics->draw_frame();
+        std::string error;
+        if (!graphics->save_screenshot(c.file, &error)) return fail(error);
         return ok();
     }
     Outcome operator()(const sc::ExpectPlaying& c) {

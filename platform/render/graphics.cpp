@@ -281,6 +281,11 @@ void Graphics::draw_frame() {
         }
     }
 
+    // The fade darkens the camera's picture; the UI (the dialogs shown at the end of a
+    // level's fade, say) stays readable over it.
+    if (const CameraFade* fade = engine_.find<CameraFade>(); fade && fade->drawn_opacity() > 0)
+        renderer_->draw_fade(fade->color(), fade->drawn_opacity());
+
     ui_.clear();
     texts_.clear();
     if (UI* ui = engine_.find<UI>()) {
@@ -290,9 +295,6 @@ void Graphics::draw_frame() {
     for (const UiPainter& p : painters_)
         p(ui_, *this);
     renderer_->draw_ui(ui_);
-
-    if (const CameraFade* fade = engine_.find<CameraFade>(); fade && fade->drawn_opacity() > 0)
-        renderer_->draw_fade(fade->color(), fade->drawn_opacity());
 
     if (def_.window_mode) {
         ui_.clear();
