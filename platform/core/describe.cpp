@@ -260,11 +260,12 @@ bool Codec<Binding>::read(const Value& v, Binding& out, ReadContext& ctx) {
     const Value* arg = v.find("arg");
     out.has_arg = arg != nullptr;
     if (arg) out.arg = *arg;
-    int arity = out.has_arg ? 1 : 0;
     if (out.type == "GameObject") {
         if (out.method != "SetActive" || !out.arg.is_bool()) {
             ctx.push("method");
-            return ctx.fail("GameObject bindings support SetActive with a true/false arg");
+            ctx.fail("GameObject bindings support SetActive with a true/false arg");
+            ctx.pop();
+            return false;
         }
     } else {
         const TypeInfo* t = find_component_type(out.type);
@@ -280,7 +281,6 @@ bool Codec<Binding>::read(const Value& v, Binding& out, ReadContext& ctx) {
             ctx.pop();
             return false;
         }
-        (void)arity;
     }
     ctx.push("target");
     bool ok = Codec<Ref<GameObject>>::read(*target, out.target, ctx);
