@@ -4,6 +4,13 @@ add_library(bw_warnings INTERFACE)
 target_compile_options(bw_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
 
+# g++ 12's optimiser reports false "maybe uninitialized" and "restrict" warnings inside the
+# standard library at -O2/-O3; they stay warnings there, not errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(bw_warnings INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-error=maybe-uninitialized -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow>)
+endif()
+
 add_library(bw_options INTERFACE)
 target_include_directories(bw_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bw_options INTERFACE bw_warnings)
