@@ -57,6 +57,12 @@ SetupResult make_game_engine(const GameSetup& setup) {
     Services& services = engine->add(std::make_unique<Services>(*engine));
     engine->add(std::make_unique<Physics>(*engine));
     services.set_open_links(!setup.headless);
+    if (!setup.headless) {
+        // In the window the analytics events go to a table of the save database.
+        Prefs* store = engine->find<Prefs>();
+        services.set_event_sink(
+            [store](std::string_view name) { store->store().record_event(name); });
+    }
     // Headless runs have no sound device; the window opens one and falls back to silence
     // by itself when none is there.
     engine->add(std::make_unique<Audio>(

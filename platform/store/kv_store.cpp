@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -391,12 +392,56 @@ void KeyValueStore::mark_changed(std::string_view key) {
     if (changed_.find(key) == changed_.end()) changed_.emplace(key);
 }
 
+void KeyValueStore::record_event(std::string_view name) {
+    events_.emplace_back(static_cast<std::int64_t>(std::time(nullptr)), std::string(name));
+}
+
+namespace {
+
+// Appends the analytics events in the open transaction; the table is made on first use.
+int write_events(sqlite3* db, const std::vector<std::pair<std::int64_t, std::string>>& events) {
+    int rc = sqlite3_exec(db,
+                          "CREATE TABLE IF NOT EXISTS analytics_events ("
+                          "  id INTEGER PRIMARY KEY, time INTEGER NOT NULL, name TEXT NOT NULL)",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_stmt* insert = nullptr;
+    rc = sqlite3_prepare_v2(db, "INSERT INTO analytics_events (time, name) VALUES (?1, ?2)", -1,
+                            &insert, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    for (const auto& [time, name] : events) {
+        sqlite3_bind_int64(insert, 1, time);
+        sqlite3_bind_text(insert, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        rc = run(insert);
+        if (rc != SQLITE_DONE) break;
+    }
+    sqlite3_finalize(insert);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+std::vector<std::string> KeyValueStore::stored_events() const {
+    std::vector<std::string> names;
+    if (!db_) return names;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_->db, "SELECT name FROM analytics_events ORDER BY id", -1, &select,
+                           nullptr) != SQLITE_OK)
+        return names;  // no event written yet
+    while (sqlite3_step(select) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    sqlite3_finalize(select);
+    return names;
+}
+
 bool KeyValueStore::flush() {
     if (!db_) return false;
-    if (changed_.empty() && !clear_pending_) return true;
+    if (changed_.empty() && !clear_pending_ && events_.empty()) return true;
 
     Database& d = *db_;
     int rc = run(d.begin);
+    if (rc == SQLITE_DONE && !events_.empty())
+        rc = write_events(d.db, events_) == SQLITE_OK ? SQLITE_DONE : SQLITE_ERROR;
     if (rc == SQLITE_DONE && clear_pending_) rc = run(d.clear);
     for (auto key = changed_.begin(); rc == SQLITE_DONE && key != changed_.end(); ++key) {
         const auto it = values_.find(*key);
@@ -426,6 +471,7 @@ bool KeyValueStore::flush() {
     }
     changed_.clear();
     clear_pending_ = false;
+    events_.clear();
     return true;
 }
 

@@ -18,7 +18,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace bw {
 
@@ -59,6 +61,13 @@ public:
     void remove(std::string_view key);
     /// Deletes every key.
     void clear_all();
+    /// Keeps an analytics event (its name and the Unix time) for the table analytics_events;
+    /// it is written with the next flush, in the same transaction.
+    void record_event(std::string_view name);
+    /// Names of the events written to the database, oldest first.
+    std::vector<std::string> stored_events() const;
+    /// Events recorded and not yet written.
+    std::size_t pending_events() const { return events_.size(); }
 
     /// Writes the changes since the last successful flush in one transaction. Returns true when
     /// the database now matches memory; false in memory-only mode or when the write failed.
@@ -83,6 +92,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> changed_;  // set or removed since the last flush
     bool clear_pending_ = false;                  // clear_all() not yet written
+    std::vector<std::pair<std::int64_t, std::string>> events_;  // analytics events not yet written
     std::unique_ptr<Database> db_;
     std::filesystem::path path_;
     std::string last_error_;

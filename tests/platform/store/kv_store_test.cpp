@@ -514,3 +514,28 @@ TEST_F(KeyValueStoreTest, SigkillDuringFlushesLeavesTheLastCompletedFlushWhole) 
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(KeyValueStoreEvents, AnalyticsEventsReachTheirTableWithTheNextFlush) {
+    auto dir = std::filesystem::temp_directory_path() / ("bw_events_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        KeyValueStore store(dir);
+        ASSERT_TRUE(store.is_persistent());
+        store.record_event("Game Starts");
+        store.record_event("Game Starts");
+        EXPECT_EQ(store.pending_events(), 2u);
+        EXPECT_TRUE(store.stored_events().empty());
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(store.pending_events(), 0u);
+    }
+    KeyValueStore reopened(dir);
+    EXPECT_TRUE(reopened.last_error().empty()) << reopened.last_error();
+    EXPECT_EQ(reopened.stored_events(), (std::vector<std::string>{"Game Starts", "Game Starts"}));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace bw
