@@ -65,7 +65,8 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (auto v = value_of(i, a)) {
                 o.screenshot = *v;
-                if (o.screenshot.size() < 5 || o.screenshot.substr(o.screenshot.size() - 4) != ".png")
+                if (o.screenshot.size() < 5 ||
+                    o.screenshot.substr(o.screenshot.size() - 4) != ".png")
                     r.error = "--screenshot needs a file name ending in .png";
             }
         } else if (a == "--platform") {

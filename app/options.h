@@ -10,12 +10,12 @@ namespace bw {
 
 struct AppOptions {
     bool headless = false;
-    std::string scene;             // start scene (name); empty: build index 0
-    int frames = -1;               // frames to run; -1: until quit
-    std::string data_dir;          // empty: the default (XDG data folder, or fresh for scripts)
-    std::string assets_dir;        // empty: the game's assets folder
-    std::string script;            // scenario to run (implies headless)
-    std::string screenshot;        // PNG written after the frames
+    std::string scene;       // start scene (name); empty: build index 0
+    int frames = -1;         // frames to run; -1: until quit
+    std::string data_dir;    // empty: the default (XDG data folder, or fresh for scripts)
+    std::string assets_dir;  // empty: the game's assets folder
+    std::string script;      // scenario to run (implies headless)
+    std::string screenshot;  // PNG written after the frames
     Platform platform = Platform::desktop;
     bool help = false;
 };

@@ -22,13 +22,15 @@ int run_scenario_file(const std::string& file, GameSetup setup, const std::strin
     text << in.rdbuf();
     scenario::ParseResult parsed = scenario::parse_scenario(text.str(), file);
     if (!parsed.ok()) {
-        for (const auto& e : parsed.errors) std::cout << e.message << "\n";
+        for (const auto& e : parsed.errors)
+            std::cout << e.message << "\n";
         std::cout << "0 passed, " << parsed.errors.size() << " failed\n";
         return 1;
     }
     std::string temp;
     if (data_dir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bridgeworks-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bridgeworks-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::fprintf(stderr, "bridgeworks: cannot make a temporary save folder\n");
             return 2;

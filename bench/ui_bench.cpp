@@ -16,12 +16,15 @@ namespace fs = std::filesystem;
 
 // A canvas of 20 panels, each with 9 buttons (with labels) in a grid: 200 elements.
 std::string canvas_scene() {
-    std::string s = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)";
+    std::string s =
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)";
     for (int p = 0; p < 20; ++p) {
         if (p) s += ",";
-        s += R"({"name": "Panel)" + std::to_string(p) + R"(", "components": [{"type": "Rect", "anchor": [0, 0], "pos": [)" +
-             std::to_string((p % 5) * 160) + ", " + std::to_string((p / 5) * 120) +
-             R"(], "size": [150, 110]}, {"type": "Image"}, {"type": "GridLayout", "cellSize": [45, 30], "spacing": [5, 5], "columns": 3}], "children": [)";
+        s +=
+            R"({"name": "Panel)" + std::to_string(p) +
+            R"(", "components": [{"type": "Rect", "anchor": [0, 0], "pos": [)" +
+            std::to_string((p % 5) * 160) + ", " + std::to_string((p / 5) * 120) +
+            R"(], "size": [150, 110]}, {"type": "Image"}, {"type": "GridLayout", "cellSize": [45, 30], "spacing": [5, 5], "columns": 3}], "children": [)";
         for (int b = 0; b < 9; ++b) {
             if (b) s += ",";
             s += R"({"name": "B)" + std::to_string(b) +

@@ -12,7 +12,6 @@
 
 namespace bw {
 
-
 class WheelCollider : public Component {
 public:
     float radius = 0.4f;

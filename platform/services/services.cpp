@@ -21,7 +21,8 @@ void Services::record(std::string_view service, std::string call) {
 
 int Services::count(std::string_view service, std::string_view call) const {
     int n = 0;
-    for (const auto& c : calls_) n += c.service == service && c.call == call;
+    for (const auto& c : calls_)
+        n += c.service == service && c.call == call;
     return n;
 }
 
@@ -31,7 +32,9 @@ void Services::ads_initialize(bool consent) {
     record("ads", std::string("initialize ") + (consent ? "true" : "false"));
 }
 
-void Services::ads_add_test_device(std::string_view id) { record("ads", "test-device " + std::string(id)); }
+void Services::ads_add_test_device(std::string_view id) {
+    record("ads", "test-device " + std::string(id));
+}
 
 void Services::ads_show_interstitial(int placement) {
     record("ads", "interstitial " + std::to_string(placement));
@@ -54,7 +57,9 @@ void Services::ads_subscribe_native(std::function<void()>, std::function<void()>
     record("ads", "native-subscribe");
 }
 
-void Services::analytics_initialize() { record("analytics", "initialize"); }
+void Services::analytics_initialize() {
+    record("analytics", "initialize");
+}
 
 void Services::analytics_event(std::string_view name) {
     record("analytics", "event " + std::string(name));

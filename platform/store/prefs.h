@@ -47,6 +47,8 @@ private:
 };
 
 /// The current engine's store.
-inline Prefs& prefs() { return Prefs::of(Engine::current()); }
+inline Prefs& prefs() {
+    return Prefs::of(Engine::current());
+}
 
 }  // namespace bw

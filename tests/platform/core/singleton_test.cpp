@@ -70,7 +70,8 @@ TEST_F(Singletons, SceneSingletonWithNoneMakesAHiddenOne) {
 }
 
 TEST_F(Singletons, PersistentSingletonKeepsTheFirstAndLaterOnesRemoveTheirObject) {
-    write("scenes/A.json", R"({"objects": [{"name": "Analytics", "components": [{"type": "Tracker"}]}]})");
+    write("scenes/A.json",
+          R"({"objects": [{"name": "Analytics", "components": [{"type": "Tracker"}]}]})");
     ASSERT_TRUE(engine().scenes().load_now("A"));
     Tracker* first = Tracker::Instance();
     ASSERT_NE(first, nullptr);
@@ -79,7 +80,8 @@ TEST_F(Singletons, PersistentSingletonKeepsTheFirstAndLaterOnesRemoveTheirObject
     frames(2);
     EXPECT_EQ(Tracker::Instance(), first);
     int trackers = 0;
-    for (GameObject* r : engine().world().roots()) trackers += r->name() == "Analytics";
+    for (GameObject* r : engine().world().roots())
+        trackers += r->name() == "Analytics";
     EXPECT_EQ(trackers, 1) << "the second copy destroyed its own object";
 }
 
