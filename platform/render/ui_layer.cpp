@@ -120,6 +120,9 @@ void feed_input(Input& input, const Event& e, PixelSize drawable) {
         case EventType::TouchUp:
             input.touch(finger(e.finger), TouchPhase::ended, e.position.x * w, e.position.y * h);
             break;
+        case EventType::ControllerAxis:
+            input.set_controller_axis(e.axis);
+            break;
         default:
             break;
     }

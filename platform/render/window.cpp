@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -145,10 +146,12 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
     bool video_started = false;
+    bool controllers_started = false;
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
+        if (controllers_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -170,6 +173,8 @@ std::string try_open(const WindowDef& def, Window::Impl& impl) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::string("cannot start the video system: ") + SDL_GetError();
     impl.video_started = true;
+    // A game controller is optional: without the subsystem the keys and pointer still work.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) impl.controllers_started = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -271,6 +276,19 @@ std::vector<Event> Window::poll_events() {
                 ev.position = {e.tfinger.x, e.tfinger.y};
                 ev.delta = {e.tfinger.dx, e.tfinger.dy};
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // Controllers are opened as they come; SDL closes them when they go.
+                SDL_GameControllerOpen(e.cdevice.which);
+                continue;
+            case SDL_CONTROLLERAXISMOTION: {
+                if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) continue;
+                constexpr float kDeadZone = 0.15f;
+                float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                v = v > 1 ? 1 : (v < -1 ? -1 : v);
+                ev.type = EventType::ControllerAxis;
+                ev.axis = std::fabs(v) < kDeadZone ? 0.0f : v;
+                break;
+            }
             case SDL_WINDOWEVENT:
                 if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
                 ev.type = EventType::Resized;

@@ -128,6 +128,7 @@ enum class EventType : std::uint8_t {
     TouchMove,
     TouchUp,
     Resized,
+    ControllerAxis,  ///< a game controller's left stick moved sideways
 };
 
 enum class MouseButton : std::uint8_t { None, Left, Middle, Right };
@@ -145,6 +146,7 @@ struct Event {
     std::int64_t finger = 0;  ///< touch finger id
     int width = 0;            ///< Resized: new drawable size in pixels
     int height = 0;
+    float axis = 0;  ///< ControllerAxis: -1 (left) .. 1 (right), dead zone removed
 };
 
 struct PixelSize {
