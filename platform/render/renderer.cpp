@@ -549,6 +549,9 @@ struct Renderer::Impl {
                 if (std::abs(lc.x) <= light_radius + radius &&
                     std::abs(lc.y) <= light_radius + radius) {
                     e.transparent = false;  // shadows are opaque whatever the tint
+                    // Casters draw at the coarsest detail: its faces lie inside the finer
+                    // surface, so they never shadow the lit side of their own shape.
+                    if (last_mesh->coarser.back()) e.mesh = last_mesh->coarser.back();
                     shadow_entries.push_back(e);
                 }
             }
