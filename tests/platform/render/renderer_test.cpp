@@ -189,6 +189,33 @@ TEST_F(RendererTest, SurfaceUnderACubeLitFromAboveIsInShadow) {
     EXPECT_TRUE(near_rgb(open, {255, 255, 255}, 4));
 }
 
+// Casters draw into the shadow map at their coarsest detail, which lies inside the finer
+// surface on screen: a round shape lit from the side must not shadow its own lit half.
+TEST_F(RendererTest, CoarseShadowCastersLeaveTheirOwnLitSideUnshadowed) {
+    for (Primitive p : {Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule}) {
+        SceneFrame f = scene();
+        f.light.direction = normalize(Vec3{1, -0.3f, 1});
+        f.light.shadow_strength = 1.0f;
+        f.items.push_back(item(renderer().primitive(p), {0, 0, 2.5f}, {1, 1, 1, 1}));
+        draw(renderer(), f);
+        const Picture unshadowed = grab();
+        f.light.shadows = true;
+        draw(renderer(), f);
+        const Picture shadowed = grab();
+        EXPECT_EQ(
+            renderer().stats().triangles,
+            static_cast<std::int64_t>(make_primitive(p).indices.size() / 3 +
+                                      make_primitive(p, kPrimitiveDetails - 1).indices.size() / 3))
+            << primitive_name(p);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += !near_rgb(rgb(shadowed, x, y), rgb(unshadowed, x, y), 6);
+        // Along the terminator the soft lookup may darken a thin line, no more.
+        EXPECT_LT(differing, kWidth * kHeight / 200) << primitive_name(p);
+    }
+}
+
 // The shadow map is kept while its casters and the light box stay as they were, and redrawn
 // as soon as any of them changes; a kept map must still shadow the right place.
 TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
