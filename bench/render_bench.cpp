@@ -92,7 +92,7 @@ void hud(bw::UiDrawList& list, const bw::Font& font) {
 // `moving`: every item shifts a little each frame, so nothing drawn can be reused as it was.
 // Argument 1 waits for each frame to be drawn before the next starts (glFinish after
 // present); 0 submits frames as the game loop does, so the driver draws one frame while the
-// next is built, and waits only every 8th frame so that the queued work is counted.
+// next is built, and waits only every 30th frame so that the queued work is counted.
 void run_frames(benchmark::State& state, bool shadows, bool ui, bool moving = false) {
     Device& d = device();
     if (!d.renderer || !d.font) {
@@ -117,7 +117,7 @@ void run_frames(benchmark::State& state, bool shadows, bool ui, bool moving = fa
             d.renderer->draw_ui(list);
         }
         d.window->present();
-        if (finish_each || ++frames % 8 == 0) d.renderer->finish();
+        if (finish_each || ++frames % 30 == 0) d.renderer->finish();
     }
     d.renderer->finish();
     state.counters["fps"] =
