@@ -26,10 +26,13 @@ struct Device {
         def.vsync = false;
         def.resizable = false;
         window = bw::Window::create(def, &error);
-        // BW_BENCH_MERGED=1 draws batches of small meshes merged instead of instanced.
+        // BW_BENCH_MERGED=1 draws batches of small meshes merged instead of instanced;
+        // BW_BENCH_SHADOW_MAP=N sets the shadow map's size.
         bw::RendererDef rdef;
         const char* merged = std::getenv("BW_BENCH_MERGED");
         rdef.merge_batches = merged && *merged == '1';
+        if (const char* size = std::getenv("BW_BENCH_SHADOW_MAP"); size && *size)
+            rdef.shadow_map_size = std::atoi(size);
         if (window) renderer = bw::Renderer::create(*window, &error, rdef);
         if (renderer) font = bw::Font::load(BW_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf", &error);
         if (renderer && font)
@@ -87,6 +90,9 @@ void hud(bw::UiDrawList& list, const bw::Font& font) {
 }
 
 // `moving`: every item shifts a little each frame, so nothing drawn can be reused as it was.
+// Argument 1 waits for each frame to be drawn before the next starts (glFinish after
+// present); 0 submits frames as the game loop does, so the driver draws one frame while the
+// next is built, and waits only every 30th frame so that the queued work is counted.
 void run_frames(benchmark::State& state, bool shadows, bool ui, bool moving = false) {
     Device& d = device();
     if (!d.renderer || !d.font) {
@@ -95,7 +101,8 @@ void run_frames(benchmark::State& state, bool shadows, bool ui, bool moving = fa
     }
     bw::SceneFrame frame = yard(*d.renderer, shadows);
     bw::UiDrawList list;
-    int n = 0;
+    const bool finish_each = state.range(0) != 0;
+    int n = 0, frames = 0;
     for (auto _ : state) {
         d.window->poll_events();
         if (moving) {
@@ -110,8 +117,9 @@ void run_frames(benchmark::State& state, bool shadows, bool ui, bool moving = fa
             d.renderer->draw_ui(list);
         }
         d.window->present();
-        d.renderer->finish();
+        if (finish_each || ++frames % 30 == 0) d.renderer->finish();
     }
+    d.renderer->finish();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = d.renderer->stats().draw_calls;
@@ -149,11 +157,41 @@ void BM_HudLayoutOnly(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Yard2000ShadowsAndHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Yard2000Hud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Yard2000Shadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Yard2000HudMoving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Yard2000ShadowsAndHudMoving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Yard2000ShadowsAndHud)
+    ->ArgName("finish_each")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(BM_Yard2000Hud)
+    ->ArgName("finish_each")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(BM_Yard2000Shadows)
+    ->ArgName("finish_each")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(BM_Yard2000HudMoving)
+    ->ArgName("finish_each")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(BM_Yard2000ShadowsAndHudMoving)
+    ->ArgName("finish_each")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(BM_HudLayoutOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -243,6 +243,9 @@ struct Renderer::Impl {
     std::vector<float> merged_vertices;
     std::vector<std::uint32_t> merged_indices;
     GLuint shadow_fbo = 0, shadow_texture = 0;
+    // What the shadow map holds: the light matrix, then per caster batch its mesh, sidedness
+    // and count, then the casters' instance data. The map is redrawn only when this changes.
+    std::vector<float> shadow_key, shadow_key_last;
     GLuint billboard_vao = 0, billboard_quad = 0, billboard_vbo = 0;
     std::size_t billboard_capacity = 0;
     GLuint line_vao = 0, line_vbo = 0;
@@ -546,6 +549,9 @@ struct Renderer::Impl {
                 if (std::abs(lc.x) <= light_radius + radius &&
                     std::abs(lc.y) <= light_radius + radius) {
                     e.transparent = false;  // shadows are opaque whatever the tint
+                    // Casters draw at the coarsest detail: its faces lie inside the finer
+                    // surface, so they never shadow the lit side of their own shape.
+                    if (last_mesh->coarser.back()) e.mesh = last_mesh->coarser.back();
                     shadow_entries.push_back(e);
                 }
             }
@@ -711,6 +717,23 @@ struct Renderer::Impl {
                *view;
     }
 
+    // True when the casters or the light matrix differ from what the shadow map was drawn
+    // from; a still scene seen from a still camera reuses its map.
+    bool shadow_map_changed(const Mat4& light_vp) {
+        shadow_key.assign(&light_vp.m[0][0], &light_vp.m[0][0] + 16);
+        for (const Batch& b : shadow_batches)
+            shadow_key.insert(shadow_key.end(),
+                              {static_cast<float>(b.mesh->id), b.mesh->double_sided ? 1.0f : 0.0f,
+                               static_cast<float>(b.count)});
+        const auto first = std::size_t{shadow_batches.front().first} * kInstanceFloats;
+        shadow_key.insert(shadow_key.end(),
+                          instance_data.begin() + static_cast<std::ptrdiff_t>(first),
+                          instance_data.end());
+        if (shadow_key == shadow_key_last) return false;
+        std::swap(shadow_key, shadow_key_last);
+        return true;
+    }
+
     void shadow_pass(const Mat4& light_vp) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
         glViewport(0, 0, def.shadow_map_size, def.shadow_map_size);
@@ -827,7 +850,7 @@ struct Renderer::Impl {
         build_batches(f, view_proj, static_cast<float>(vh), shadows ? &light_view : nullptr,
                       light_radius);
         shadows = shadows && !shadow_batches.empty();
-        if (shadows) shadow_pass(light_vp);
+        if (shadows && shadow_map_changed(light_vp)) shadow_pass(light_vp);
 
         glViewport(vx, vy, vw, vh);
         glScissor(vx, vy, vw, vh);

@@ -141,8 +141,9 @@ public:
 
     /// Starts a frame over the whole drawable and clears it to `clear`.
     void begin_frame(Color clear = Color::black());
-    /// Draws one camera's view: shadow map, meshes, debug lines, then blended items and
-    /// billboards back to front.
+    /// Draws one camera's view: shadow map (kept from before while its casters and the light
+    /// box are unchanged), meshes, debug lines, then blended items and billboards back to
+    /// front.
     void draw_scene(const SceneFrame& frame);
     /// Draws the 2D list over everything drawn so far.
     void draw_ui(const UiDrawList& list);

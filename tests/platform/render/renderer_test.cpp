@@ -189,6 +189,97 @@ TEST_F(RendererTest, SurfaceUnderACubeLitFromAboveIsInShadow) {
     EXPECT_TRUE(near_rgb(open, {255, 255, 255}, 4));
 }
 
+// Casters draw into the shadow map at their coarsest detail, which lies inside the finer
+// surface on screen: a round shape lit from the side must not shadow its own lit half.
+TEST_F(RendererTest, CoarseShadowCastersLeaveTheirOwnLitSideUnshadowed) {
+    for (Primitive p : {Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule}) {
+        SceneFrame f = scene();
+        f.light.direction = normalize(Vec3{1, -0.3f, 1});
+        f.light.shadow_strength = 1.0f;
+        f.items.push_back(item(renderer().primitive(p), {0, 0, 2.5f}, {1, 1, 1, 1}));
+        draw(renderer(), f);
+        const Picture unshadowed = grab();
+        f.light.shadows = true;
+        draw(renderer(), f);
+        const Picture shadowed = grab();
+        EXPECT_EQ(
+            renderer().stats().triangles,
+            static_cast<std::int64_t>(make_primitive(p).indices.size() / 3 +
+                                      make_primitive(p, kPrimitiveDetails - 1).indices.size() / 3))
+            << primitive_name(p);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += !near_rgb(rgb(shadowed, x, y), rgb(unshadowed, x, y), 6);
+        // Along the terminator the soft lookup may darken a thin line, no more.
+        EXPECT_LT(differing, kWidth * kHeight / 200) << primitive_name(p);
+    }
+}
+
+// The shadow map is kept while its casters and the light box stay as they were, and redrawn
+// as soon as any of them changes; a kept map must still shadow the right place.
+TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
+    auto base = [&] {
+        SceneFrame f = scene();
+        f.camera.position = {0, 6, -6};
+        f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -6, 6}));
+        f.light.direction = {0, -1, 0};
+        f.light.shadows = true;
+        f.light.shadow_strength = 1.0f;
+        f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+        f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
+        return f;
+    };
+    auto ground_pixel = [&](const SceneFrame& f, Vec3 p) {
+        const Mat4 vp = f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) *
+                        f.camera.view_matrix();
+        Vec4 c = vp.transform({p.x, p.y, p.z, 1});
+        return rgb(grab(), static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth),
+                   static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight));
+    };
+    // Two items in the view and two casters: 4 calls when the map is drawn, 2 when kept.
+    draw(renderer(), base());
+    EXPECT_EQ(renderer().stats().draw_calls, 4);
+    draw(renderer(), base());
+    EXPECT_EQ(renderer().stats().draw_calls, 2);
+    EXPECT_TRUE(near_rgb(ground_pixel(base(), {0, 0, 0.4f}), {26, 26, 26}, 4));
+    EXPECT_TRUE(near_rgb(ground_pixel(base(), {3, 0, 0.4f}), {255, 255, 255}, 4));
+
+    struct Change {
+        const char* what;
+        void (*apply)(SceneFrame&, Renderer&);
+    };
+    const Change changes[] = {
+        {"caster moved", [](SceneFrame& f, Renderer&) { f.items[1].model.m[3][0] += 3; }},
+        {"caster turned",
+         [](SceneFrame& f, Renderer&) {
+             f.items[1].model = Mat4::trs({0, 1.5f, 0}, Quat::from_euler({0, 30, 0}), {1, 1, 1});
+         }},
+        {"caster's mesh swapped",
+         [](SceneFrame& f, Renderer& r) { f.items[1].mesh = r.primitive(Primitive::Sphere); }},
+        {"caster stops casting", [](SceneFrame& f, Renderer&) { f.items[1].cast_shadows = false; }},
+        {"light turned",
+         [](SceneFrame& f, Renderer&) {
+             f.light.direction = {0.3f, -1, 0};
+         }},
+        {"camera moved", [](SceneFrame& f, Renderer&) { f.camera.position.x += 2; }},
+    };
+    for (const Change& c : changes) {
+        draw(renderer(), base());  // the map as base() casts it
+        SceneFrame f = base();
+        c.apply(f, renderer());
+        draw(renderer(), f);
+        EXPECT_EQ(renderer().stats().draw_calls, f.items[1].cast_shadows ? 4 : 3) << c.what;
+    }
+    // A moved caster's shadow moves with it.
+    draw(renderer(), base());
+    SceneFrame moved = base();
+    moved.items[1].model.m[3][0] = 3;
+    draw(renderer(), moved);
+    EXPECT_TRUE(near_rgb(ground_pixel(moved, {0, 0, 0.4f}), {255, 255, 255}, 4));
+    EXPECT_TRUE(near_rgb(ground_pixel(moved, {3, 0, 0.4f}), {26, 26, 26}, 4));
+}
+
 TEST_F(RendererTest, TextureOffsetShiftsTheImageAcrossTheMesh) {
     // Left half red, right half green.
     Picture tex;
