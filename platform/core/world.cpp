@@ -256,6 +256,22 @@ void World::destroy_scene_objects() {
                                 [](GameObject* r) { return !*r->alive_token(); }),
                  roots_.end());
     purge_dead();
+    // A scene load happens between frames: the lists of the old scene can shrink now.
+    compact_running();
+    std::erase_if(pending_starts_, [](const Ref<Component>& r) { return !r; });
+}
+
+void World::compact_running() {
+    if (!running_dirty_) return;
+    std::vector<Component*> kept;
+    kept.reserve(running_.size());
+    for (Component* c : running_)
+        if (c) {
+            c->update_slot_ = static_cast<int>(kept.size());
+            kept.push_back(c);
+        }
+    running_.swap(kept);
+    running_dirty_ = false;
 }
 
 void World::flush_destroyed() {
@@ -282,17 +298,7 @@ void World::flush_destroyed() {
         if (GameObject* o = destroyed_objects_[i].get()) destroy_now(o);
     if (!destroyed_objects_.empty()) purge_dead();
     destroyed_objects_.clear();
-    if (running_dirty_) {
-        std::vector<Component*> kept;
-        kept.reserve(running_.size());
-        for (Component* c : running_)
-            if (c) {
-                c->update_slot_ = static_cast<int>(kept.size());
-                kept.push_back(c);
-            }
-        running_.swap(kept);
-        running_dirty_ = false;
-    }
+    compact_running();
     auto dead_sequence = [](const std::unique_ptr<RunningSequence>& s) {
         return !s->handle && !s->executing;
     };

@@ -121,6 +121,7 @@ private:
     void destroy_now(GameObject* object);
     void destroy_tree(GameObject* object, bool unlink_root);
     void purge_dead();
+    void compact_running();
     template <class F>
     static void visit(GameObject* o, F& f);
 
