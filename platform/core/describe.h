@@ -111,54 +111,23 @@ public:
         return *this;
     }
 
+    /// Operations with no argument or one; the result, when there is one, is written back
+    /// through its codec, and an operation returning a Sequence is started as one.
     template <class R>
     Describe& method(const char* name, R (Self::*fn)()) {
-        Cast cast = cast_;
-        info_.methods.push_back({name, 0, [cast, fn](void* root, const Value*, ReadContext&) {
-                                     Self* self = cast(root);
-                                     return finish<R>(self, [&] { return (self->*fn)(); });
-                                 }});
-        return *this;
+        return add_method<R>(name, fn);
     }
-
-    template <class R, class A>
-    Describe& method(const char* name, R (Self::*fn)(A)) {
-        Cast cast = cast_;
-        info_.methods.push_back(
-            {name, 1, [cast, fn](void* root, const Value* arg, ReadContext& ctx) {
-                 using Arg = std::remove_cvref_t<A>;
-                 Arg a{};
-                 if (arg && !Codec<Arg>::read(*arg, a, ctx)) return Value();
-                 if (!ctx.run_deferred()) return Value();
-                 Self* self = cast(root);
-                 return finish<R>(self, [&] { return (self->*fn)(a); });
-             }});
-        return *this;
-    }
-
     template <class R>
     Describe& method(const char* name, R (Self::*fn)() const) {
-        Cast cast = cast_;
-        info_.methods.push_back({name, 0, [cast, fn](void* root, const Value*, ReadContext&) {
-                                     Self* self = cast(root);
-                                     return finish<R>(self, [&] { return (self->*fn)(); });
-                                 }});
-        return *this;
+        return add_method<R>(name, fn);
     }
-
+    template <class R, class A>
+    Describe& method(const char* name, R (Self::*fn)(A)) {
+        return add_method_with_arg<R, A>(name, fn);
+    }
     template <class R, class A>
     Describe& method(const char* name, R (Self::*fn)(A) const) {
-        Cast cast = cast_;
-        info_.methods.push_back(
-            {name, 1, [cast, fn](void* root, const Value* arg, ReadContext& ctx) {
-                 using Arg = std::remove_cvref_t<A>;
-                 Arg a{};
-                 if (arg && !Codec<Arg>::read(*arg, a, ctx)) return Value();
-                 if (!ctx.run_deferred()) return Value();
-                 Self* self = cast(root);
-                 return finish<R>(self, [&] { return (self->*fn)(a); });
-             }});
-        return *this;
+        return add_method_with_arg<R, A>(name, fn);
     }
 
     /// Includes the fields and operations of base class B, before those added after it.
@@ -171,6 +140,31 @@ public:
     }
 
 private:
+    template <class R, class Fn>
+    Describe& add_method(const char* name, Fn fn) {
+        Cast cast = cast_;
+        info_.methods.push_back({name, 0, [cast, fn](void* root, const Value*, ReadContext&) {
+                                     Self* self = cast(root);
+                                     return finish<R>(self, [&] { return (self->*fn)(); });
+                                 }});
+        return *this;
+    }
+
+    template <class R, class A, class Fn>
+    Describe& add_method_with_arg(const char* name, Fn fn) {
+        Cast cast = cast_;
+        info_.methods.push_back(
+            {name, 1, [cast, fn](void* root, const Value* arg, ReadContext& ctx) {
+                 using Arg = std::remove_cvref_t<A>;
+                 Arg a{};
+                 if (arg && !Codec<Arg>::read(*arg, a, ctx)) return Value();
+                 if (!ctx.run_deferred()) return Value();
+                 Self* self = cast(root);
+                 return finish<R>(self, [&] { return (self->*fn)(a); });
+             }});
+        return *this;
+    }
+
     template <class R, class Call>
     static Value finish(Self* self, Call&& call) {
         if constexpr (std::is_void_v<R>) {
