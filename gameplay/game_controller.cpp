@@ -112,36 +112,30 @@ void GameController::RemoveBreak() {
     c->apply_brakes = false;
 }
 
-namespace {
-void show(Ref<GameObject>& o, bool on) {
-    if (o) o->set_active(on);
-}
-}  // namespace
-
 void GameController::GearBack() {
     click();
     if (gearno != 1) return;
-    show(geardown, false);
-    show(gearup, true);
-    show(gearNeutral, false);
+    set_active(geardown, false);
+    set_active(gearup, true);
+    set_active(gearNeutral, false);
     gearno = 2;
 }
 
 void GameController::GearNeutral() {
     click();
     if (gearno != 2) return;
-    show(gearup, true);
-    show(geardown, false);
-    show(gearNeutral, false);
+    set_active(gearup, true);
+    set_active(geardown, false);
+    set_active(gearNeutral, false);
     gearno = 3;
 }
 
 void GameController::GearForward() {
     click();
     if (gearno != 3) return;
-    show(gearup, false);
-    show(geardown, true);
-    show(gearNeutral, false);
+    set_active(gearup, false);
+    set_active(geardown, true);
+    set_active(gearNeutral, false);
     gearno = 0;
 }
 
@@ -163,13 +157,13 @@ void GameController::pausebtnClicked() {
     if (!Constants::gameStart) return;
     if (Constants::rateuscounter <= 1) ++Constants::rateuscounter;
     Constants::gamePause = true;
-    show(pausedialog, true);
+    set_active(pausedialog, true);
     click();
     engine().time().set_time_scale(0);
 }
 
 void GameController::ResumebtnClicked() {
-    show(pausedialog, false);
+    set_active(pausedialog, false);
     click();
     engine().time().set_time_scale(1);
 }
@@ -203,7 +197,7 @@ void GameController::NextLevelBtnClicked() {
 void GameController::MainMenubtnClicked() {
     click();
     if (Constants::rateuscounter == 2) {
-        show(rateusdialoge, true);
+        set_active(rateusdialoge, true);
         engine().time().set_time_scale(1);
         Constants::rateuscounter = 0;
         return;
@@ -215,22 +209,22 @@ void GameController::MainMenubtnClicked() {
 
 void GameController::ObjectiveDialogeOff() {
     click();
-    show(ObjectiveDialoge, false);
+    set_active(ObjectiveDialoge, false);
     engine().time().set_time_scale(1);
 }
 void GameController::StopTrainDialoge() {
     click();
-    show(stopdialoge, false);
+    set_active(stopdialoge, false);
     engine().time().set_time_scale(1);
 }
 void GameController::LiftFromTrain() {
     click();
-    show(liftFromtrain, false);
+    set_active(liftFromtrain, false);
     engine().time().set_time_scale(1);
 }
 void GameController::LiftFromStation() {
     click();
-    show(liftFromStation, false);
+    set_active(liftFromStation, false);
     engine().time().set_time_scale(1);
 }
 

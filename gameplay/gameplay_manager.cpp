@@ -70,17 +70,14 @@ void GameplayManager::awake() {
 
 void GameplayManager::on_start() {
     Audio::of(engine()).set_paused(false);
-    auto show = [](Ref<GameObject>& o, bool on) {
-        if (o) o->set_active(on);
-    };
     if (Gameconstant::controls == "Steering") {
-        show(left_btn, false);
-        show(right_btn, false);
-        show(steering, true);
+        set_active(left_btn, false);
+        set_active(right_btn, false);
+        set_active(steering, true);
     } else if (Gameconstant::controls == "Button") {
-        show(left_btn, true);
-        show(right_btn, true);
-        show(steering, false);
+        set_active(left_btn, true);
+        set_active(right_btn, true);
+        set_active(steering, false);
     }
     if (Gameconstant::selectedlevel != 1) start(Start_objective());
 }

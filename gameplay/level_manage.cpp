@@ -74,9 +74,6 @@ void levelManage::describe(Describe<levelManage>& d) {
 }
 
 namespace {
-void show(Ref<GameObject>& o, bool on) {
-    if (o) o->set_active(on);
-}
 void target(Ref<LookAt>& arrow, Transform* t) {
     if (arrow) arrow->target = Ref<Transform>(t);
 }
@@ -101,23 +98,23 @@ void levelManage::place_at_site(Ref<GameObject>& machine, int site_index) {
 
 void levelManage::set_up_tower_crane_level(int site_index, bool place_crane) {
     if (GameObject* s = site(site_index)) s->set_active(true);
-    show(towerCrane, true);
-    show(towerCraneControls, true);
+    set_active(towerCrane, true);
+    set_active(towerCraneControls, true);
     if (place_crane) place_at_site(towerCrane, site_index);
     for (size_t i = 0; i < towerCraneDrivingControls.size() && i < 5; ++i)
-        show(towerCraneDrivingControls[i], false);
-    show(constructionSite, true);
+        set_active(towerCraneDrivingControls[i], false);
+    set_active(constructionSite, true);
 }
 
 void levelManage::set_up_work_level(int site_index, Ref<GameObject>& machine, Ref<GameObject>& work,
                                     Ref<LookAt>& arrow) {
     if (GameObject* s = site(site_index)) s->set_active(true);
     if (machine) machine->set_tag("Maincar");
-    show(machine, true);
-    show(work, true);
+    set_active(machine, true);
+    set_active(work, true);
     target(arrow, work ? &work->transform() : nullptr);
     place_at_site(machine, site_index);
-    show(constructionSite, true);
+    set_active(constructionSite, true);
 }
 
 void levelManage::on_start() {
@@ -125,34 +122,34 @@ void levelManage::on_start() {
     switch (Gameconstant::selectedlevel) {
         case 1:
             LevelOne();
-            show(constructionSite, false);
+            set_active(constructionSite, false);
             break;
         case 2:
             if (GameObject* s = site(1)) s->set_active(true);
-            show(towerCrane, true);
-            show(towerCraneControls, true);
-            show(driller, true);
-            show(hook, false);
+            set_active(towerCrane, true);
+            set_active(towerCraneControls, true);
+            set_active(driller, true);
+            set_active(hook, false);
             place_at_site(towerCrane, 1);
             for (size_t i = 0; i < towerCraneDrivingControls.size() && i < 5; ++i)
-                show(towerCraneDrivingControls[i], false);
-            show(constructionSite, true);
+                set_active(towerCraneDrivingControls[i], false);
+            set_active(constructionSite, true);
             break;
         case 3:
             set_up_tower_crane_level(2, false);
             break;
         case 4: {
             if (GameObject* s = site(3)) s->set_active(true);
-            show(mesh1, true);
-            show(mesh2, true);
+            set_active(mesh1, true);
+            set_active(mesh2, true);
             if (mixerTruck) mixerTruck->set_tag("Maincar");
-            show(mixerTruck, true);
+            set_active(mixerTruck, true);
             place_at_site(mixerTruck, 3);
             GameObject* s = site(3);
             target(mixerTruckArrow, s ? s->transform().child(1) : nullptr);
-            show(arow_of1, false);
-            show(arow_of2, false);
-            show(constructionSite, true);
+            set_active(arow_of1, false);
+            set_active(arow_of2, false);
+            set_active(constructionSite, true);
             break;
         }
         case 5:
@@ -173,13 +170,13 @@ void levelManage::on_start() {
         case 10: {
             if (GameObject* s = site(9)) s->set_active(true);
             if (car) car->set_tag("Maincar");
-            show(car, true);
+            set_active(car, true);
             place_at_site(car, 9);
             GameObject* s = site(9);
             target(carArrow, s ? s->transform().child(2) : nullptr);
-            show(constructionSite, false);
-            show(arow_of1, false);
-            show(arow_of2, false);
+            set_active(constructionSite, false);
+            set_active(arow_of1, false);
+            set_active(arow_of2, false);
             break;
         }
         default:
@@ -188,13 +185,13 @@ void levelManage::on_start() {
 }
 
 void levelManage::LevelOne() {
-    show(drivingControls, true);
+    set_active(drivingControls, true);
     if (GameplayManager* m = refGameManager.get()) m->ShowLevelOneObjective();
-    show(prologueCamera, false);
-    if (Prologue* p = refPrologue.get()) show(p->textBG, false);
+    set_active(prologueCamera, false);
+    if (Prologue* p = refPrologue.get()) set_active(p->textBG, false);
     if (GameObject* s = site(0)) s->set_active(true);
     if (car) car->set_tag("Maincar");
-    show(car, true);
+    set_active(car, true);
     target(carArrow, woods ? &woods->transform() : nullptr);
     place_at_site(car, 0);
     if (GameController* g = refGameController.get()) g->GetCarController();

@@ -82,12 +82,6 @@ void LevelComplete::describe(Describe<LevelComplete>& d) {
         .method("CompleteLevelFour", &LevelComplete::CompleteLevelFour);
 }
 
-namespace {
-void show(Ref<GameObject>& o, bool on) {
-    if (o) o->set_active(on);
-}
-}  // namespace
-
 void LevelComplete::on_start() {
     // Without a game manager (the scene opened directly) the authored record stays.
     GameManager* manager = GameManager::Instance();
@@ -103,9 +97,9 @@ void LevelComplete::update() {
 
 void LevelComplete::count_material(int& counter, float fill_step) {
     ++counter;
-    show(image_bg, true);
+    set_active(image_bg, true);
     if (Image* i = img.get()) i->fillAmount = std::min(1.0f, i->fillAmount + fill_step);
-    show(sbmt_btn, true);
+    set_active(sbmt_btn, true);
 }
 
 void LevelComplete::on_trigger_enter(Collider& other) {
@@ -113,20 +107,20 @@ void LevelComplete::on_trigger_enter(Collider& other) {
     const std::string tag = entering.tag();
     const int level = Gameconstant::selectedlevel;
     if (tag == "Maincar" && level == 1) {
-        show(levelOneEndingCamera, true);
+        set_active(levelOneEndingCamera, true);
         if (Rigidbody* rb = other.attached_rigidbody()) rb->set_kinematic(true);
         start(CompleteLevelOne());
     }
     if (tag == "Maincar" && level == 10) start(complete());
     if (tag == "Stone") {
-        show(sbmt_btn, true);
+        set_active(sbmt_btn, true);
         ++stone;
-        show(image_bg, true);
+        set_active(image_bg, true);
         if (Image* i = img.get()) i->fillAmount = std::min(1.0f, i->fillAmount + 0.05f);
     }
     if (tag == "Wood") {
-        show(sbmt_btn, true);
-        show(image_bg, true);
+        set_active(sbmt_btn, true);
+        set_active(image_bg, true);
         ++wood;
         if (Image* i = img.get()) i->fillAmount = std::min(1.0f, i->fillAmount + 0.1f);
         entering.set_tag("BackwardsWood");  // counted once
@@ -165,16 +159,16 @@ Sequence LevelComplete::complete() {
     fade.fade_to(0, 5);
     const int level = Gameconstant::selectedlevel;
     if (level < 3 || Prefs::of(engine()).get_int(keys::kRateus, 0) == 1) {
-        show(dialog_cmplt, true);
+        set_active(dialog_cmplt, true);
     } else {
         auto managers = world().find_components<GameplayManager>();
         if (!managers.empty()) managers.front()->ShowRateUs();
     }
-    show(sound_GP, false);
+    set_active(sound_GP, false);
     if (level != 2 && level != 3 && level != 5 && level != 6 && level != 8) {
         if (GameObject* car = world().find_with_tag("Maincar")) car->set_active(false);
     }
-    show(image_bg, false);
+    set_active(image_bg, false);
     GameManager* manager = GameManager::Instance();
     if (manager && currentLevelModel.unlockNextOnSucces) {
         int next = manager->levelNo + 1;

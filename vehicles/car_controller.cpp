@@ -35,10 +35,6 @@ int wheel_colliders_under(const GameObject& parent) {
     return n;
 }
 
-void show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get(); g && g->active_self() != on) g->set_active(on);
-}
-
 }  // namespace
 
 void CarController::describe(Describe<CarController>& d) {
@@ -261,22 +257,22 @@ Sequence CarController::Break() {
 }
 
 void CarController::EnableBackLights() {
-    show(BackLights, true);
+    set_active(BackLights, true);
 }
 void CarController::DisableBackLights() {
-    show(BackLights, false);
+    set_active(BackLights, false);
 }
 void CarController::EnableReverseLights() {
-    show(ReverseLights, true);
+    set_active(ReverseLights, true);
 }
 void CarController::DisableReverseLights() {
-    show(ReverseLights, false);
+    set_active(ReverseLights, false);
 }
 void CarController::EnableTyrePaticles() {
-    show(tyreParticles, true);
+    set_active(tyreParticles, true);
 }
 void CarController::DisableTyreParticles() {
-    show(tyreParticles, false);
+    set_active(tyreParticles, false);
 }
 
 }  // namespace bw

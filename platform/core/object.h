@@ -167,6 +167,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+/// Shows or hides a referenced object; nothing when the reference is empty or gone.
+inline void set_active(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->set_active(active);
+}
+
 }  // namespace bw
 
 #include "platform/core/component.h"
