@@ -94,9 +94,12 @@ protected:
             engine_ = std::make_unique<Engine>(dir_.string());
             std::string e;
             EXPECT_TRUE(engine_->scenes().read_build_order(&e)) << e;
+            configure(*engine_);
         }
         return *engine_;
     }
+    /// Sets up a newly made engine (fixtures of other modules add their subsystems).
+    virtual void configure(Engine&) {}
     void frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i)
             engine().frame(dt);

@@ -19,6 +19,7 @@
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_types.h"
+#include "tests/platform/core/core_fixture.h"
 
 namespace bw::test {
 
@@ -58,39 +59,18 @@ inline std::string call(const std::string& method) {
     return R"({"target": {"ref": "/Rec"}, "type": "Recorder", "method": ")" + method + R"("})";
 }
 
-class UiTest : public ::testing::Test {
+class UiTest : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         register_ui_types();
         types().add<Recorder>("Recorder");
         Recorder::log().clear();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bw_ui_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "scenes");
         write("build.json", R"({"scenes": ["T"]})");
-        debug_log().set_echo(false);
-        debug_log().clear();
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-    void write(const std::string& rel, const std::string& text) {
-        std::filesystem::path p = dir_ / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-    Engine& engine() {
-        if (!engine_) {
-            engine_ = std::make_unique<Engine>(dir_.string());
-            std::string e;
-            EXPECT_TRUE(engine_->scenes().read_build_order(&e)) << e;
-            engine_->set_screen_size(800, 480);
-            UI::of(*engine_);
-        }
-        return *engine_;
+    void configure(Engine& engine) override {
+        engine.set_screen_size(800, 480);
+        UI::of(engine);
     }
     UI& ui() { return UI::of(engine()); }
     Input& input() { return Input::of(engine()); }
@@ -128,9 +108,6 @@ protected:
         return r.value_or(ScreenRect{});
     }
     const std::vector<std::string>& log() { return Recorder::log(); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<Engine> engine_;
 };
 
 /// A UI object JSON with a Rect: anchor [ax, ay], pos, size, extra components and children.
