@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/follow/follow_types.h"

@@ -1,5 +1,5 @@
 # The game code: components of every game subsystem, on top of the engine layer.
-set(BW_GAME_DIRS progress menus gameplay vehicles machines tasks combat)
+set(BW_GAME_DIRS game progress menus gameplay vehicles machines tasks combat)
 set(game_sources "")
 foreach(dir ${BW_GAME_DIRS})
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)

@@ -1,6 +1,6 @@
+#include "game/game_types.h"
 #include "gameplay/constants.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/game_types.h"
 #include "gameplay/gameconstant.h"
 #include "gameplay/gameplay_manager.h"
 #include "gameplay/keyboard_pedals.h"

@@ -1,4 +1,4 @@
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "menus/character_selection.h"
 #include "menus/level_selection.h"
 #include "menus/main_ui_handler.h"

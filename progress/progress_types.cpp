@@ -1,4 +1,4 @@
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "progress/ad_placements.h"
 #include "progress/exit_call.h"
 #include "progress/game_data_handler.h"

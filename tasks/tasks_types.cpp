@@ -1,4 +1,4 @@
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "tasks/level_complete.h"
 
 namespace bw {

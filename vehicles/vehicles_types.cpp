@@ -1,4 +1,4 @@
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "vehicles/camera_clipper.h"
 #include "vehicles/camera_controller.h"
 #include "vehicles/car_audio_controller.h"

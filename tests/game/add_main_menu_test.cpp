@@ -1,7 +1,7 @@
 // The older main menu's music, banner and outside links.
 #include <gtest/gtest.h>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "platform/services/services.h"
 #include "progress/ad_placements.h"
 #include "tests/platform/audio/audio_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "gameplay/gameconstant.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/physics_components.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "platform/input/input.h"
 #include "platform/services/services.h"
 #include "tests/platform/audio/audio_fixture.h"

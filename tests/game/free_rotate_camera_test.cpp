@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "platform/input/input.h"
 #include "tests/platform/core/core_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "gameplay/gameconstant.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"

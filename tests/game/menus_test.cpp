@@ -3,7 +3,7 @@
 // one and zero, missing models, templates and pictures, screens without a panel.
 #include <gtest/gtest.h>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "menus/character_selection.h"
 #include "menus/level_selection.h"
 #include "menus/main_ui_handler.h"

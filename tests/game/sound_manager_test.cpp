@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "tests/platform/audio/audio_fixture.h"
 
 namespace bw::test {

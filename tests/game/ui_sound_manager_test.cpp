@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "tests/platform/audio/audio_fixture.h"
 
 namespace bw::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"

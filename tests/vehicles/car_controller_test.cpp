@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 #include "gameplay/gameconstant.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"

@@ -1,4 +1,4 @@
-#include "gameplay/game_types.h"
+#include "game/game_types.h"
 
 namespace bw {
 
@@ -7,6 +7,7 @@ void register_game_types() {
     register_menus_types();
     register_gameplay_types();
     register_vehicles_types();
+    register_machines_types();
     register_tasks_types();
 }
 

@@ -1,0 +1,191 @@
+"""The gameplay canvas (800 x 480 reference screen): driving and crane controls, progress,
+conversation and every dialog."""
+
+from .common import *
+
+
+PANEL = [0.1, 0.14, 0.2, 0.92]
+BUTTON = [0.98, 0.72, 0.12, 1]
+BUTTON_TEXT = [0.1, 0.1, 0.1, 1]
+LIGHT_TEXT = [0.96, 0.96, 0.96, 1]
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None):
+    r = {"type": "Rect", "anchor": list(anchor), "pos": list(pos), "size": list(size)}
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def label(name, text, size=16, color=LIGHT_TEXT, r=None, halign="center", valign="middle"):
+    comps = []
+    if r:
+        comps.append(r)
+    comps.append({"type": "Text", "text": text, "fontSize": size, "color": color,
+                  "hAlign": halign, "vAlign": valign})
+    return obj(name, comps=comps)
+
+
+def button(name, text, r, on_click, color=BUTTON, text_color=BUTTON_TEXT, size=18,
+           active=True):
+    return obj(name, active=active, comps=[r, {"type": "Image", "color": color},
+                                           {"type": "Button", "onClick": on_click}],
+               children=[label("Label", text, size, text_color)])
+
+
+def pedal(name, text, r, color, down, up):
+    return obj(name, comps=[r, {"type": "Image", "color": color},
+                            {"type": "PointerEvents", "onPointerDown": down,
+                             "onPointerUp": up}],
+               children=[label("Label", text, 15, LIGHT_TEXT)])
+
+
+DRIVEN = ["/Vehicles/Car", "/Vehicles/MixerTruck", "/Vehicles/PlowTruck",
+          "/Vehicles/MobileCrane", "/Vehicles/RoadRoller"]
+
+
+def steer_button(name, text, r, value):
+    down = [bind(m, "CarController", "carbutton", value) for m in DRIVEN]
+    up = [bind(m, "CarController", "carbutton", 0) for m in DRIVEN]
+    return pedal(name, text, r, [0.2, 0.25, 0.35, 0.85], down, up)
+
+
+def driving_controls():
+    gc = "/GameController"
+    gas = pedal("Accelerator", "GAS", rect((1, 1), (-20, -20), (86, 150), (1, 1)),
+                [0.15, 0.6, 0.2, 0.9],
+                [bind(gc, "GameController", "AccelerationStart")],
+                [bind(gc, "GameController", "AccelerationStop")])
+    brake = pedal("Brake", "BRAKE", rect((1, 1), (-120, -20), (86, 110), (1, 1)),
+                  [0.75, 0.15, 0.12, 0.9],
+                  [bind(gc, "GameController", "ApplyBreak"),
+                   bind("/Game play Sound", "SoundManager", "playCarBreak")],
+                  [bind(gc, "GameController", "RemoveBreak")])
+    reverse = pedal("Reverse", "REVERSE", rect((1, 1), (-220, -20), (86, 80), (1, 1)),
+                    [0.3, 0.3, 0.35, 0.9],
+                    [bind(gc, "GameController", "ReverseStart")],
+                    [bind(gc, "GameController", "ReverseStop")])
+    wheel_comps = [rect((0, 1), (24, -24), (170, 170), (0, 1)),
+                   {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
+                   {"type": "SteeringWheel", "maxAngle": 40, "returnSpeed": 200}]
+    if os.path.exists(os.path.join(ASSETS, "sprites", "gameplay", "steering_wheel.png")):
+        wheel_comps[1] = {"type": "Image", "sprite": asset("sprites/gameplay/steering_wheel"),
+                          "color": [1, 1, 1, 0.9]}
+    steer = obj("Steer", children=[
+        obj("SteeringWheel", comps=wheel_comps),
+        steer_button("Left", "<", rect((0, 1), (24, -24), (80, 80), (0, 1)), -1),
+        steer_button("Right", ">", rect((0, 1), (116, -24), (80, 80), (0, 1)), 1),
+    ])
+    lamp = lambda name, text, x, col, on: obj(name, active=on, comps=[
+        rect((1, 1), (x, -180), (26, 20), (1, 1)), {"type": "Image", "color": col}],
+        children=[label("Label", text, 12, BUTTON_TEXT)])
+    gear_button = lambda name, text, x, op: button(
+        name, text, rect((1, 1), (x, -204), (56, 34), (1, 1)),
+        [bind(gc, "GameController", op)], color=[0.25, 0.28, 0.35, 0.9], text_color=LIGHT_TEXT,
+        size=16)
+    dash = obj("Dashboard", children=[
+        obj("Gear", children=[
+            gear_button("GearBack", "R", -140, "GearBack"),
+            gear_button("GearNeutral", "N", -80, "GearNeutral"),
+            gear_button("GearForward", "D", -20, "GearForward"),
+            lamp("GearUp", "R", -155, [1, 0.6, 0.2, 1], False),
+            lamp("GearNeutralLamp", "N", -95, [0.9, 0.9, 0.9, 1], False),
+            lamp("GearDown", "D", -35, [0.3, 0.9, 0.3, 1], True),
+        ]),
+        button("Horn", "HORN", rect((1, 0), (-20, 16), (76, 44), (1, 0)),
+               [bind(gc, "GameController", "hornclicked")], size=15),
+        button("CameraButton", "CAM", rect((1, 0), (-104, 16), (76, 44), (1, 0)),
+               [bind("/MainCamera", "CameraController", "ChangeCam"),
+                bind("/Game play Sound", "SoundManager", "playClickSound")], size=15),
+        button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
+               [bind(gc, "GameController", "Headlights")], size=15),
+    ])
+    return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
+
+
+def crane_slider(name, text, y):
+    return obj(name, comps=[
+        rect((1, 1), (-30, y), (240, 34), (1, 1)),
+        {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
+        {"type": "Slider", "value": 0.5, "handle": ref("./Handle")}],
+        children=[
+            obj("Handle", comps=[rect(size=(34, 50)), {"type": "Image", "color": BUTTON}]),
+            label("Caption", text, 13, LIGHT_TEXT,
+                  rect((0.5, 0), (0, -12), (240, 20), (0.5, 1)))])
+
+
+def crane_controls():
+    return obj("CraneControls", active=False, children=[
+        crane_slider("CraneUpperRoate", "SWING  < >", -150),
+        crane_slider("CraneDipper", "TROLLEY  < >", -90),
+        crane_slider("CraneBoom", "HOOK  DOWN / UP", -30),
+    ])
+
+
+def dim():
+    return {"type": "Image", "color": [0, 0, 0, 0.55]}
+
+
+def dialog(name, title, buttons, body=None, height=250):
+    box_children = [label("Title", title, 26, BUTTON, rect((0.5, 0), (0, 18), (400, 40), (0.5, 0)))]
+    if body:
+        box_children.append(body)
+    n = len(buttons)
+    width = 130
+    gap = 18
+    x0 = -((n - 1) * (width + gap)) / 2
+    for i, (bname, text, on_click) in enumerate(buttons):
+        box_children.append(button(bname, text, rect((0.5, 1), (x0 + i * (width + gap), -22),
+                                                     (width, 46), (0.5, 1)), on_click))
+    return obj(name, active=False, comps=[rect((0, 0, 1, 1), size=(0, 0)), dim()], children=[
+        obj("Box", comps=[rect(size=(440, height)), {"type": "Image", "color": PANEL}],
+            children=box_children)])
+
+
+def dialogs():
+    gm = "/GameplayManager"
+    op = lambda m: [bind(gm, "GameplayManager", m),
+                    bind("/Game play Sound", "SoundManager", "playClickSound")]
+    objective = dialog("ObjectiveDialog", "OBJECTIVE", [("Ok", "OK", op("ok"))],
+                       body=label("ObjectiveText", "", 17, LIGHT_TEXT,
+                                  rect((0.5, 0.5), (0, -10), (400, 110))), height=260)
+    pause = dialog("PauseDialog", "PAUSED", [("Resume", "RESUME", op("ReumeGame")),
+                                             ("Restart", "RESTART", op("RestartGame")),
+                                             ("MainMenu", "MENU", op("MainMenu"))])
+    rate = dialog("RateUsDialog", "ENJOYING BRIDGEWORKS?",
+                  [("Yes", "RATE US", op("RateUsYes")), ("No", "LATER", op("RateUsNo"))],
+                  body=label("Question", "Would you rate the game in the store?", 17,
+                             LIGHT_TEXT, rect((0.5, 0.5), (0, -10), (400, 60))))
+    done = dialog("LevelCompleteDialog", "LEVEL COMPLETE",
+                  [("Restart", "REPLAY", op("RestartGame")), ("MainMenu", "MENU", op("MainMenu"))],
+                  body=label("Message", "Well done, engineer!", 18, LIGHT_TEXT,
+                             rect((0.5, 0.5), (0, -10), (400, 60))))
+    fail = dialog("LevelFailedDialog", "LEVEL FAILED",
+                  [("Restart", "RETRY", op("RestartGame")), ("MainMenu", "MENU", op("MainMenu"))],
+                  body=label("Message", "Try again!", 18, LIGHT_TEXT,
+                             rect((0.5, 0.5), (0, -10), (400, 60))))
+    return [objective, pause, rate, done, fail]
+
+
+def canvas():
+    kids = [
+        button("PauseButton", "II", rect((0, 0), (16, 16), (56, 48), (0, 0)),
+               [bind("/GameplayManager", "GameplayManager", "PauseGame"),
+                bind("/Game play Sound", "SoundManager", "playClickSound")], size=20),
+        driving_controls(),
+        crane_controls(),
+        obj("DeliveryProgress", active=False, comps=[
+            rect((0.5, 0), (0, 20), (260, 26), (0.5, 0)), {"type": "Image", "color": [0, 0, 0, 0.6]}],
+            children=[obj("Fill", comps=[rect((0, 0, 1, 1), size=(-6, -6)),
+                                         {"type": "Image", "color": [0.2, 0.8, 0.3, 1],
+                                          "fillMethod": "horizontal", "fillAmount": 0}])]),
+        button("SubmitButton", "SUBMIT", rect((0.5, 0), (0, 54), (140, 40), (0.5, 0)), [],
+               active=False),
+        obj("ConversationPanel", active=False, comps=[
+            rect((0.5, 1), (0, -20), (640, 110), (0.5, 1)), {"type": "Image", "color": PANEL}],
+            children=[label("Line", "", 18, LIGHT_TEXT, rect((0, 0, 1, 1), size=(-30, -20)))]),
+    ]
+    kids += dialogs()
+    return obj("Canvas", comps=[{"type": "Canvas"}], children=kids)
+
+

@@ -1,0 +1,247 @@
+"""The machines under /Vehicles: one shared layout for every drivable machine, the tower
+crane, and the older flow's placeholders."""
+
+from .common import *
+
+
+def arrow_model():
+    """The guidance arrow: its forward axis points at the target (LookAt)."""
+    return [
+        block("Shaft", [0, 0, -0.2], [0.22, 0.22, 1.2], YELLOW),
+        block("Head", [0, 0, 0.55], [0.7, 0.22, 0.7], YELLOW, rot=[0, 45, 0]),
+    ]
+
+
+def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_power,
+                   visuals, arrow_height, spring=None, damper=None, active=False,
+                   rot=None, cams=None, lights=True, max_speed=None):
+    """A drivable machine: Rigidbody, "Wheels" (front-left, front-right steered first),
+    "Tyres" in the same order, "FixedTargetPos", "CamerasPos" (four anchors) and
+    "ArrowParent" whose first child carries the LookAt arrow."""
+    size, center = body_box
+    wheels = []
+    tyres = []
+    names = ["FL", "FR", "RL", "RR", "ML", "MR"]
+    for i, (x, z) in enumerate(wheel_pos):
+        wc = {"type": "WheelCollider", "radius": wheel_radius, "suspensionDistance": 0.3}
+        if spring:
+            wc["spring"] = spring
+        if damper:
+            wc["damper"] = damper
+        wheels.append(obj(names[i], pos=[x, 0, z], comps=[wc]))
+        tyre_mesh = block("Mesh", [0, 0, 0], [2 * wheel_radius, 0.35 + wheel_radius * 0.3,
+                                              2 * wheel_radius], BLACK, rot=[0, 0, 90],
+                          mesh="cylinder")
+        hub = block("Hub", [0, 0, 0], [wheel_radius, 0.4 + wheel_radius * 0.3, wheel_radius],
+                    STEEL, rot=[0, 0, 90], mesh="cylinder")
+        if i < 2:  # steering pivot, then the rolling tyre
+            tyres.append(obj(names[i], pos=[x, -0.3, z],
+                             children=[obj("Tyre", children=[tyre_mesh, hub])]))
+        else:
+            tyres.append(obj(names[i], pos=[x, -0.3, z], children=[tyre_mesh, hub]))
+    length = size[2]
+    cams = cams or {}
+    anchors = [
+        obj("Anchor0", pos=cams.get(0, [0, 1, 0])),
+        obj("Anchor1", pos=cams.get(1, [0, 2.2 + size[1], -length / 2 - 3])),
+        obj("Anchor2", pos=cams.get(2, [0, 1.2, length / 2 + 1])),
+        obj("Anchor3", pos=cams.get(3, [0, 1.5, -length / 2])),
+    ]
+    rear = -length / 2 - 0.02
+    children = [
+        obj("Wheels", children=wheels),
+        obj("Tyres", children=tyres),
+        group("Body", visuals),
+        obj("FixedTargetPos", pos=[0, 1.0, length / 2]),
+        obj("CamerasPos", children=anchors),
+        obj("ArrowParent", pos=[0, arrow_height, 0], children=[
+            obj("Arrow", comps=[{"type": "LookAt"}], children=arrow_model())]),
+    ]
+    ctrl = {"type": "CarController", "enginePower": engine_power,
+            "Center_of_Mass": [0, 0, 0], "Center_of_Mass_Break": [0, -0.1, 0.2],
+            "wheels": ref("./Wheels"), "tyre": ref("./Tyres"),
+            "steerwheel": ref("/Canvas/DrivingControls/Steer/SteeringWheel")}
+    if lights:
+        half_w = size[0] / 2 - 0.3
+        children += [
+            group("BackLights", [block("L", [-half_w, center[1], rear], [0.35, 0.2, 0.05], RED),
+                                 block("R", [half_w, center[1], rear], [0.35, 0.2, 0.05], RED)],
+                  active=False),
+            group("ReverseLights", [block("L", [-half_w + 0.4, center[1], rear], [0.2, 0.2, 0.05],
+                                          WHITE),
+                                    block("R", [half_w - 0.4, center[1], rear], [0.2, 0.2, 0.05],
+                                          WHITE)], active=False),
+            group("FrontLights", [block("L", [-half_w, center[1], length / 2 + 0.02],
+                                        [0.35, 0.25, 0.05], [1, 1, 0.7, 1]),
+                                  block("R", [half_w, center[1], length / 2 + 0.02],
+                                        [0.35, 0.25, 0.05], [1, 1, 0.7, 1])], active=False),
+            obj("Dust", pos=[0, -0.5, -length / 2], active=False,
+                comps=([{"type": "ParticleSystem", "rate": 12, "lifetime": 1.2, "speed": 0.8,
+                         "startSize": 0.6, "color": [0.75, 0.68, 0.55, 0.6]}]
+                       if with_visuals() else [])),
+        ]
+        ctrl.update({"BackLights": ref("./BackLights"), "ReverseLights": ref("./ReverseLights"),
+                     "tyreParticles": ref("./Dust")})
+    body = {"type": "Rigidbody", "mass": mass}
+    if max_speed:
+        body["maxDriveSpeed"] = max_speed
+    comps = [
+        body,
+        {"type": "BoxCollider", "size": size, "center": center},
+        ctrl,
+    ]
+    return obj(name, pos=pos, rot=rot, active=active, comps=comps, children=children)
+
+
+def car(pos):
+    body = [
+        block("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.0], RED),
+        block("Cabin", [0, 0.9, -0.3], [1.6, 0.55, 2.1], RED),
+        block("Windscreen", [0, 0.92, 0.76], [1.5, 0.45, 0.04], GLASS),
+        block("RearWindow", [0, 0.92, -1.36], [1.5, 0.45, 0.04], GLASS),
+        block("SideWindows", [0, 0.92, -0.3], [1.62, 0.4, 1.7], GLASS),
+        block("Bumper", [0, 0.12, 2.02], [1.8, 0.2, 0.1], STEEL),
+    ]
+    return machine_layout("Car", pos, 1200, ([1.8, 0.6, 4.0], [0, 0.3, 0]),
+                          [(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)], 0.4, 2500,
+                          body, 2.3)
+
+
+HEAVY = dict(spring=200000, damper=15000, max_speed=8)
+
+
+def mixer_truck(pos):
+    body = [
+        block("Frame", [0, 0.35, 0], [2.4, 0.5, 7.0], STEEL),
+        block("Cab", [0, 1.3, 2.6], [2.4, 1.8, 1.8], WHITE),
+        block("CabWindow", [0, 1.6, 3.52], [2.2, 0.8, 0.04], GLASS),
+        block("Drum", [0, 2.0, -1.0], [2.0, 3.8, 2.0], ORANGE, rot=[72, 0, 0], mesh="cylinder"),
+        block("Chute", [0, 1.4, -3.6], [0.5, 0.2, 1.2], STEEL, rot=[25, 0, 0]),
+    ]
+    return machine_layout("MixerTruck", pos, 12000, ([2.4, 1.2, 7.0], [0, 0.6, 0]),
+                          [(-1.1, 2.4), (1.1, 2.4), (-1.1, -2.4), (1.1, -2.4)], 0.6, 8000,
+                          body, 4.6, **HEAVY)
+
+
+def plow_truck(pos):
+    body = [
+        block("Frame", [0, 0.35, 0], [2.4, 0.5, 6.0], STEEL),
+        block("Cab", [0, 1.3, 1.6], [2.4, 1.8, 2.0], YELLOW),
+        block("CabWindow", [0, 1.6, 2.62], [2.2, 0.8, 0.04], GLASS),
+        block("Bed", [0, 1.0, -1.4], [2.4, 1.0, 3.0], YELLOW),
+        obj("PlowHead", pos=[0, 0.2, 3.6], children=[
+            block("Blade", [0, 0.3, 0], [3.4, 0.9, 0.25], ORANGE, rot=[-10, 0, 0]),
+            block("Arm", [0, 0.3, -0.5], [0.3, 0.3, 1.0], STEEL)]),
+    ]
+    return machine_layout("PlowTruck", pos, 12000, ([2.4, 1.2, 6.0], [0, 0.6, 0]),
+                          [(-1.1, 2.0), (1.1, 2.0), (-1.1, -2.0), (1.1, -2.0)], 0.6, 8000,
+                          body, 4.0, **HEAVY)
+
+
+def mobile_crane(pos):
+    body = [
+        block("Frame", [0, 0.4, 0], [2.6, 0.6, 8.0], YELLOW),
+        block("Cab", [-0.6, 1.4, 3.2], [1.3, 1.4, 1.4], YELLOW),
+        block("CabWindow", [-0.6, 1.6, 3.92], [1.2, 0.7, 0.04], GLASS),
+        obj("Turret", pos=[0, 1.0, -1.0], children=[
+            block("Base", [0, 0.4, 0], [2.2, 0.8, 2.6], YELLOW),
+            obj("CraneBoomPivot", pos=[0, 0.8, -0.8], rot=[-30, 0, 0], children=[
+                block("Boom", [0, 0, 4.5], [0.7, 0.7, 9.0], ORANGE)])]),
+    ]
+    return machine_layout("MobileCrane", pos, 14000, ([2.6, 1.2, 8.0], [0, 0.6, 0]),
+                          [(-1.2, 3.0), (1.2, 3.0), (-1.2, -3.0), (1.2, -3.0)], 0.6, 9000,
+                          body, 5.0, **HEAVY)
+
+
+def road_roller(pos):
+    body = [
+        block("Frame", [0, 0.6, -0.6], [2.0, 0.8, 3.2], YELLOW),
+        block("Canopy", [0, 2.2, -0.8], [1.8, 0.1, 1.8], YELLOW),
+        block("Post", [0, 1.5, -0.8], [0.15, 1.4, 0.15], STEEL),
+        block("Drum", [0, -0.1, 1.8], [1.4, 2.4, 1.4], STEEL, rot=[0, 0, 90], mesh="cylinder"),
+        block("DrumFrame", [0, 0.6, 1.8], [2.6, 0.2, 1.0], YELLOW),
+    ]
+    return machine_layout("RoadRoller", pos, 10000, ([2.0, 1.0, 5.0], [0, 0.6, 0]),
+                          [(-0.9, 1.8), (0.9, 1.8), (-0.9, -1.6), (0.9, -1.6)], 0.6, 7000,
+                          body, 3.6, spring=200000, damper=15000, max_speed=4)
+
+
+def placeholder(name, pos, colour, top):
+    """A machine of the older flow that the bridge levels keep parked and hidden."""
+    body = [block("Frame", [0, 0.4, 0], [2.4, 0.6, 5.0], colour),
+            block(top[0], top[1], top[2], colour)]
+    return machine_layout(name, pos, 12000, ([2.4, 1.0, 5.0], [0, 0.5, 0]),
+                          [(-1.1, 1.8), (1.1, 1.8), (-1.1, -1.8), (1.1, -1.8)], 0.6, 6000,
+                          body, 3.8, lights=False, **HEAVY)
+
+
+def tower_crane(pos, rot):
+    """The tower crane of levels 2, 3, 5 and 6. It stands, it is not driven: a kinematic
+    body, no wheels. The trolley on the jib carries the hook and the drilling tool."""
+    mast_h = 24.0
+    jib_len = 34.0
+    trolley_z = 22.0
+    trolley = obj("Trolley", pos=[0, -0.6, trolley_z], children=[
+        block("Carriage", [0, 0, 0], [1.4, 0.5, 1.6], STEEL),
+        obj("Hook", pos=[0, 0, 0], children=[
+            block("Cable", [0, -6, 0], [0.06, 12, 0.06], BLACK),
+            block("Block", [0, -12.3, 0], [0.8, 0.8, 0.5], YELLOW),
+            block("Hook", [0, -13.0, 0], [0.25, 0.7, 0.25], STEEL)]),
+        obj("Driller", pos=[0, 0, 0], active=False, children=[
+            block("Rod", [0, -7, 0], [0.25, 14, 0.25], STEEL, mesh="cylinder"),
+            block("Motor", [0, -1.2, 0], [1.0, 1.4, 1.0], ORANGE),
+            obj("DrillBit", pos=[0, -14.2, 0], children=[
+                block("Bit", [0, 0, 0], [0.9, 1.2, 0.9], BLACK, mesh="cylinder"),
+                block("Flute", [0, 0, 0], [1.2, 0.2, 0.2], STEEL)])]),
+    ])
+    top = obj("Top", pos=[0, mast_h, 0], children=[
+        block("Slewing", [0, 0.3, 0], [2.4, 0.6, 2.4], YELLOW),
+        block("Cab", [1.4, 0.2, 0.6], [1.4, 1.6, 1.6], WHITE),
+        block("Jib", [0, 0.9, jib_len / 2], [1.2, 1.2, jib_len], YELLOW),
+        block("CounterJib", [0, 0.9, -5], [1.2, 1.0, 10], YELLOW),
+        block("CounterWeight", [0, 0.2, -9], [2.2, 1.6, 2.0], CONCRETE_DARK),
+        block("Peak", [0, 3.5, 0], [0.8, 5, 0.8], YELLOW),
+        trolley,
+    ])
+    children = [
+        block("Foundation", [0, 0.4, 0], [5, 0.8, 5], CONCRETE_DARK),
+        block("Mast", [0, mast_h / 2, 0], [1.8, mast_h, 1.8], YELLOW),
+        top,
+        obj("FixedTargetPos", pos=[0, mast_h * 0.5, trolley_z * 0.6]),
+        obj("CamerasPos", children=[
+            obj("Anchor0", pos=[0, mast_h, 0]),
+            obj("Anchor1", pos=[-8, mast_h + 6, -14]),
+            obj("Anchor2", pos=[0, 4, trolley_z]),
+            obj("Anchor3", pos=[12, 10, trolley_z])]),
+        obj("ArrowParent", pos=[0, mast_h + 5, 0], children=[
+            obj("Arrow", comps=[{"type": "LookAt"}], children=arrow_model())]),
+    ]
+    comps = [{"type": "Rigidbody", "mass": 20000, "isKinematic": True, "useGravity": False},
+             {"type": "BoxCollider", "size": [2, mast_h, 2], "center": [0, mast_h / 2, 0]}]
+    return obj("TowerCrane", pos=pos, rot=rot, active=False, comps=comps, children=children)
+
+
+PARK = [60, TRUCK_Y, 10]  # where the machines wait while another level is played
+
+TOWER_CRANE_HOME = ([16, 0, 91], [0, -32, 0])  # level 3 works it where it stands
+
+
+def vehicles():
+    px, py, pz = PARK
+    machines = [
+        car([0, CAR_Y, -30]),
+        tower_crane(*TOWER_CRANE_HOME),
+        mixer_truck([px, py, pz]),
+        plow_truck([px + 6, py, pz]),
+        mobile_crane([px + 12, py, pz]),
+        road_roller([px + 18, py, pz]),
+        placeholder("loader", [px, py, pz - 14], ORANGE, ("Bucket", [0, 0.9, 3.0], [2.8, 1.0, 1.0])),
+        placeholder("Dumper", [px + 6, py, pz - 14], YELLOW, ("Tipper", [0, 1.4, -0.6], [2.4, 1.4, 3.4])),
+        placeholder("Scoopexcavator", [px + 12, py, pz - 14], YELLOW, ("Arm", [0, 2.0, 2.0], [0.5, 0.5, 4.0])),
+        placeholder("forkLifter", [px + 18, py, pz - 14], ORANGE, ("Mast", [0, 2.0, 2.4], [1.6, 3.2, 0.2])),
+        placeholder("Drillerexcavator", [px + 24, py, pz - 14], RED, ("Drill", [0, 2.0, 2.2], [0.4, 3.0, 0.4])),
+    ]
+    return group("Vehicles", machines, comps=[
+        {"type": "VehicleManager", "cam": ref("/MainCamera"), "controllers": ref("/GameController")}])
+
+
