@@ -38,7 +38,8 @@ public:
     /// The engine's UI; added on first use (with Input before it).
     static UI& of(Engine& engine);
 
-    /// Lays out, then dispatches the pointer events that arrived since the last step.
+    /// Lays out, then dispatches the pointer events that arrived since the last step; then
+    /// gives a back press to the frontmost BackKey shown (platform/ui/back_key.h).
     void input_step() override;
 
     /// Computes the box of every active object under an active canvas, for the current
@@ -88,6 +89,7 @@ private:
     ScreenRect place_child(GameObject& parent, GameObject& child, const ScreenRect& rect,
                            int& grid_index);
     void dispatch(const PointerEvent& e);
+    void back();
     std::optional<Vec2> centre_of(GameObject& object, std::string* error);
     int new_finger() { return next_finger_++; }
 
