@@ -19,6 +19,7 @@
 namespace bw {
 
 class Input;
+class Slider;
 struct PointerEvent;
 
 /// One active UI object in draw order, with its box in screen pixels.
@@ -35,8 +36,11 @@ public:
     /// The engine's UI; added on first use (with Input before it).
     static UI& of(Engine& engine);
 
-    /// Lays out, then dispatches the pointer events that arrived since the last step.
+    /// Lays out, then dispatches the pointer events that arrived since the last step, then
+    /// lets the sliders that have keys follow the keyboard.
     void input_step() override;
+    /// A slider with keys, to be given the key work of each input step while it runs.
+    void watch_keys(Slider& slider);
 
     /// Computes the box of every active object under an active canvas, for the current
     /// screen size.
@@ -90,6 +94,7 @@ private:
     std::unordered_map<const GameObject*, size_t> index_;
     std::unordered_map<int, Held> held_;
     std::vector<std::pair<Ref<GameObject>, int>> pressed_fingers_;
+    std::vector<Ref<Slider>> keyed_sliders_;
     int next_finger_ = 1 << 20;  // far from the ids of real fingers
 };
 
