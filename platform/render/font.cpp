@@ -200,6 +200,86 @@ Vec2 Font::measure(std::string_view text, float px) const {
     return {widest, static_cast<float>(lines - 1) * line_height(px) + glyph_height};
 }
 
+std::string Font::wrap(std::string_view text, float px, float width) const {
+    std::string out;
+    out.reserve(text.size() + 8);
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        // Spaces at the end of a line draw nothing; they neither count nor stay.
+        while (!line.empty() && line.back() == ' ')
+            line.remove_suffix(1);
+        if (impl_->line_width(line, px) <= width) {
+            out += line;
+        } else {
+            // Greedy: as many words on each line as fit.
+            std::string current;
+            std::size_t i = 0;
+            while (i < line.size()) {
+                while (i < line.size() && line[i] == ' ')
+                    ++i;
+                std::size_t j = line.find(' ', i);
+                if (j == std::string_view::npos) j = line.size();
+                if (j == i) break;
+                std::string_view word = line.substr(i, j - i);
+                i = j;
+                if (current.empty()) {
+                    current = word;
+                    continue;
+                }
+                std::string candidate = current + ' ' + std::string(word);
+                if (impl_->line_width(candidate, px) <= width) {
+                    current = std::move(candidate);
+                } else {
+                    out += current;
+                    out += '\n';
+                    current = word;
+                }
+            }
+            out += current;
+        }
+        if (end == std::string_view::npos) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+TextFit Font::fit(std::string_view text, Vec2 box, float px, float min_size,
+                  bool wrap_lines) const {
+    // A little slack for the rounding of sizes and boxes to pixels.
+    constexpr float kSlack = 0.5f;
+    auto at = [&](float size) {
+        TextFit f;
+        f.size = size;
+        f.text = wrap_lines ? wrap(text, size, box.x) : std::string(text);
+        f.extent = text.empty() ? Vec2{} : measure(f.text, size);
+        f.fits = f.extent.x <= box.x + kSlack && f.extent.y <= box.y + kSlack;
+        return f;
+    };
+    TextFit best = at(px);
+    if (best.fits || !(min_size > 0) || min_size >= px) return best;
+    TextFit low = at(min_size);
+    if (!low.fits) return low;
+    // The fit is monotonic enough in the size for a bisection: keep the largest size known to
+    // fit, and stop within a tenth of a pixel.
+    float lo = min_size, hi = px;
+    best = std::move(low);
+    while (hi - lo > 0.1f) {
+        float mid = (lo + hi) * 0.5f;
+        TextFit f = at(mid);
+        if (f.fits) {
+            lo = mid;
+            best = std::move(f);
+        } else {
+            hi = mid;
+        }
+    }
+    return best;
+}
+
 void Font::layout(std::string_view text, const Rect& box, float px, HAlign h, VAlign v,
                   std::vector<GlyphQuad>* out) const {
     if (px <= 0 || text.empty()) return;

@@ -54,6 +54,12 @@ public:
     bool ads_initialized() const { return ads_initialized_; }
     bool ads_consent() const { return ads_consent_; }
     bool banner_visible() const { return banner_visible_; }
+    /// Height in pixels of the banner strip along the bottom of a screen `screen_height`
+    /// pixels high (50 of every 480); the UI lays itself out above it while it is shown.
+    static float banner_height(int screen_height) {
+        return static_cast<float>(screen_height) * kBannerFraction;
+    }
+    static constexpr float kBannerFraction = 50.0f / 480.0f;
     /// Seconds the test interstitial overlay stays up (window mode); 0 when none.
     float interstitial_remaining() const { return interstitial_left_; }
     int interstitial_placement() const { return interstitial_placement_; }

@@ -17,12 +17,17 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None):
     return r
 
 
-def label(name, text, size=16, color=LIGHT_TEXT, r=None, halign="center", valign="middle"):
+def label(name, text, size=16, color=LIGHT_TEXT, r=None, halign="center", valign="middle",
+          fit_down_to=None):
+    """A text; with `fit_down_to` it shrinks down to that size until it fits its box."""
     comps = []
     if r:
         comps.append(r)
-    comps.append({"type": "Text", "text": text, "fontSize": size, "color": color,
-                  "hAlign": halign, "vAlign": valign})
+    t = {"type": "Text", "text": text, "fontSize": size, "color": color,
+         "hAlign": halign, "vAlign": valign}
+    if fit_down_to:
+        t.update({"bestFit": True, "minFontSize": fit_down_to})
+    comps.append(t)
     return obj(name, comps=comps)
 
 
@@ -148,7 +153,8 @@ def dialogs():
                     bind("/Game play Sound", "SoundManager", "playClickSound")]
     objective = dialog("ObjectiveDialog", "OBJECTIVE", [("Ok", "OK", op("ok"))],
                        body=label("ObjectiveText", "", 17, LIGHT_TEXT,
-                                  rect((0.5, 0.5), (0, -10), (400, 110))), height=260)
+                                  rect((0.5, 0.5), (0, -10), (400, 110)), fit_down_to=11),
+                       height=260)
     pause = dialog("PauseDialog", "PAUSED", [("Resume", "RESUME", op("ReumeGame")),
                                              ("Restart", "RESTART", op("RestartGame")),
                                              ("MainMenu", "MENU", op("MainMenu"))])
@@ -183,7 +189,8 @@ def canvas():
                active=False),
         obj("ConversationPanel", active=False, comps=[
             rect((0.5, 1), (0, -20), (640, 110), (0.5, 1)), {"type": "Image", "color": PANEL}],
-            children=[label("Line", "", 18, LIGHT_TEXT, rect((0, 0, 1, 1), size=(-30, -20)))]),
+            children=[label("Line", "", 18, LIGHT_TEXT, rect((0, 0, 1, 1), size=(-30, -20)),
+                            fit_down_to=11)]),
     ]
     kids += dialogs()
     return obj("Canvas", comps=[{"type": "Canvas"}], children=kids)
