@@ -7,6 +7,7 @@
 #include "gameplay/level_manage.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
+#include "gameplay/lvl_fail.h"
 #include "gameplay/next_level_button.h"
 #include "gameplay/prologue.h"
 #include "gameplay/sound_manager.h"
@@ -25,6 +26,7 @@ void register_gameplay_types() {
     types().add<VehicleManager>("VehicleManager");
     types().add<SoundManager>("SoundManager");
     types().add<KeyboardPedals>("KeyboardPedals");
+    types().add<lvl_fail>("lvl_fail");
     types().add<NextLevelButton>("NextLevelButton");
 }
 

@@ -131,6 +131,13 @@ GameObject* UI::control_owner(GameObject* hit) {
 void UI::input_step() {
     for (const PointerEvent& e : input_.take_pointer_events())
         dispatch(e);
+    if (!keyed_sliders_.empty()) {
+        std::erase_if(keyed_sliders_, [](const Ref<Slider>& s) { return !s || s->is_destroyed(); });
+        // A binding may show another slider with keys: walk a copy.
+        std::vector<Ref<Slider>> sliders = keyed_sliders_;
+        for (const Ref<Slider>& s : sliders)
+            if (s && running(*s)) s->key_step(input_);
+    }
     if (input_.back_pressed()) back();
 }
 
@@ -145,6 +152,12 @@ void UI::back() {
             return;
         }
     }
+}
+
+void UI::watch_keys(Slider& slider) {
+    for (const Ref<Slider>& s : keyed_sliders_)
+        if (s.get() == &slider) return;
+    keyed_sliders_.emplace_back(&slider);
 }
 
 void UI::dispatch(const PointerEvent& e) {

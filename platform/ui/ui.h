@@ -22,6 +22,7 @@
 namespace bw {
 
 class Input;
+class Slider;
 struct PointerEvent;
 
 /// One active UI object in draw order, with its box in screen pixels.
@@ -38,9 +39,12 @@ public:
     /// The engine's UI; added on first use (with Input before it).
     static UI& of(Engine& engine);
 
-    /// Lays out, then dispatches the pointer events that arrived since the last step; then
-    /// gives a back press to the frontmost BackKey shown (platform/ui/back_key.h).
+    /// Lays out, then dispatches the pointer events that arrived since the last step, then
+    /// lets the sliders that have keys follow the keyboard; then gives a back press to the
+    /// frontmost BackKey shown (platform/ui/back_key.h).
     void input_step() override;
+    /// A slider with keys, to be given the key work of each input step while it runs.
+    void watch_keys(Slider& slider);
 
     /// Computes the box of every active object under an active canvas, for the current
     /// screen size.
@@ -101,6 +105,7 @@ private:
     std::unordered_map<const GameObject*, size_t> index_;
     std::unordered_map<int, Held> held_;
     std::vector<std::pair<Ref<GameObject>, int>> pressed_fingers_;
+    std::vector<Ref<Slider>> keyed_sliders_;
     int next_finger_ = 1 << 20;  // far from the ids of real fingers
 };
 
