@@ -3,6 +3,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/gameconstant.h"
 #include "gameplay/gameplay_manager.h"
+#include "gameplay/guidance_distance.h"
 #include "gameplay/keyboard_pedals.h"
 #include "gameplay/level_manage.h"
 #include "gameplay/level_manager.h"
@@ -28,6 +29,7 @@ void register_gameplay_types() {
     types().add<KeyboardPedals>("KeyboardPedals");
     types().add<lvl_fail>("lvl_fail");
     types().add<NextLevelButton>("NextLevelButton");
+    types().add<GuidanceDistance>("GuidanceDistance");
 }
 
 }  // namespace bw

@@ -4,12 +4,17 @@ crane, and the older flow's placeholders."""
 from .common import *
 
 
+ARROW = [1.0, 0.42, 0.05, 1]  # a bright orange, unlike every machine's paint
+
+
 def arrow_model():
-    """The guidance arrow: its forward axis points at the target (LookAt)."""
-    return [
-        block("Shaft", [0, 0, -0.2], [0.22, 0.22, 1.2], YELLOW),
-        block("Head", [0, 0, 0.55], [0.7, 0.22, 0.7], YELLOW, rot=[0, 45, 0]),
-    ]
+    """The guidance arrow: a solid round arrow (assets/meshes/arrow.obj, made by
+    tools/gen_arrow_mesh.py), 2 m long, lit like the world; its forward axis points at the
+    target (LookAt). It casts no shadow on the machine under it."""
+    comps = look(asset("meshes/arrow"), ARROW)
+    if comps:
+        comps[1]["castShadows"] = False
+    return [obj("Model", scale=[0.9, 0.9, 0.9], comps=comps)]
 
 
 def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_power,
@@ -53,7 +58,8 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
         obj("Tyres", children=tyres),
         group("Body", visuals),
         obj("FixedTargetPos", pos=[0, 1.0, length / 2]),
-        obj("CamerasPos", children=anchors),
+        # Upright: the cameras stay behind and above a machine that tips or rolls over.
+        obj("CamerasPos", comps=[{"type": "UprightFrame"}], children=anchors),
         obj("ArrowParent", pos=[0, arrow_height, 0], children=[
             obj("Arrow", comps=[{"type": "LookAt"}], children=arrow_model())]),
     ]
@@ -89,6 +95,11 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
         body,
         {"type": "BoxCollider", "size": size, "center": center},
         ctrl,
+        # The engine: a loop whose pitch follows the gas (CarAudioController).
+        {"type": "AudioSource", "clip": asset("sounds/engine_loop"), "loop": True,
+         "playOnAwake": False, "volume": 0.6, "pitch": 0.6},
+        {"type": "CarAudioController", "caridle": asset("sounds/engine_loop"),
+         "carIdle_audio": ref(".")},
     ]
     return obj(name, pos=pos, rot=rot, active=active, comps=comps, children=children)
 

@@ -149,7 +149,8 @@ def managers():
              "geardown": ref("/Canvas/DrivingControls/Dashboard/Gear/GearDown"),
              "gearNeutral": ref("/Canvas/DrivingControls/Dashboard/Gear/GearNeutralLamp"),
              "horn": ref("/Canvas/DrivingControls/Dashboard/Horn")},
-            {"type": "KeyboardPedals", "controller": ref(".")}]),
+            {"type": "KeyboardPedals", "controller": ref(".")},
+            {"type": "VehicleReset"}]),
     ]
 
 
