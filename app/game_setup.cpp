@@ -49,6 +49,7 @@ SetupResult make_game_engine(const GameSetup& setup) {
     // The save store first: everything else may read it while it starts.
     std::unique_ptr<Prefs> prefs = setup.data_dir.empty() ? std::make_unique<Prefs>()
                                                           : std::make_unique<Prefs>(setup.data_dir);
+    if (!prefs->last_note().empty()) debug_log().info(prefs->last_note());
     if (!setup.data_dir.empty() && !prefs->last_error().empty())
         r.warnings.push_back(prefs->last_error());
     if (!setup.data_dir.empty() && !prefs->is_persistent() && prefs->last_error().empty())
