@@ -108,6 +108,7 @@ void Collider::attach_static(Physics& physics) {
         return;
     }
     last_pose_ = body.pose;
+    synced_version_ = t.pose_version();
 }
 
 void Collider::remove_static(Physics& physics) {
@@ -122,7 +123,10 @@ void Collider::remove_static(Physics& physics) {
 void Collider::follow_object(Physics& physics) {
     if (static_body_.is_null()) return;
     const Transform& t = transform();
+    // Nothing on the object or above it changed since the last look: nothing to follow.
+    if (t.pose_version() == synced_version_) return;
     Pose now{t.position(), t.rotation()};
+    synced_version_ = t.pose_version();
     if (distance(now.position, last_pose_.position) > 1e-5f ||
         angle_between(now.rotation, last_pose_.rotation) > 1e-3f) {
         physics.world().set_pose(static_body_, now);

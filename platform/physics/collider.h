@@ -8,6 +8,7 @@
 // the object's MeshFilter; convex).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/describe.h"
@@ -56,6 +57,7 @@ private:
     ShapeId shape_;
     BodyId static_body_;
     Pose last_pose_;
+    std::uint64_t synced_version_ = 0;  // pose version of the object when last followed
 };
 
 class BoxCollider : public Collider {
