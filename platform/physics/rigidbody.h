@@ -48,6 +48,7 @@ public:
 
     // Used by the physics module.
     BodyId body() const { return body_; }
+    uint64_t physics_id() const { return id_; }
     VehicleId vehicle() const { return vehicle_; }
     void attach(Collider& c);
     void detach(Collider& c);
