@@ -53,13 +53,20 @@ void Physics::shape_removed(uint64_t id) {
 }
 
 void Physics::fixed_step(float dt) {
-    // Bodies and static colliders take the poses code gave their objects.
+    // Bodies, static colliders and colliders on the children of bodies take the poses code
+    // gave their objects.
     std::vector<uint64_t> order = body_order_;
     for (uint64_t id : order)
         if (Rigidbody* rb = rigidbody(id)) rb->before_step(*this);
     order = collider_order_;
-    for (uint64_t id : order)
-        if (Collider* c = collider(id); c && !c->attached_rigidbody()) c->follow_object(*this);
+    for (uint64_t id : order) {
+        Collider* c = collider(id);
+        if (!c) continue;
+        if (c->attached_rigidbody())
+            c->follow_body_frame(*this);
+        else
+            c->follow_object(*this);
+    }
     world_.step(dt);
     order = body_order_;
     for (uint64_t id : order)
