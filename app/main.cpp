@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/game_setup.h"
+#include "app/guarded.h"
 #include "app/options.h"
 #include "app/run_scenario.h"
 #include "platform/render/graphics.h"
@@ -38,7 +39,9 @@ bw::GraphicsDef graphics_def(bool window_mode) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using namespace bw;
     std::vector<std::string> args(argv + 1, argv + argc);
     OptionsResult parsed = parse_options(args);
@@ -115,4 +118,10 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bw::run_guarded([&] { return run(argc, argv); });
 }
