@@ -50,6 +50,8 @@ public:
     ~Graphics() override;
 
     Window& window() { return *window_; }
+    /// A visible window drawn every frame (false: a hidden one for screenshots).
+    bool window_mode() const { return def_.window_mode; }
     Renderer& renderer() { return *renderer_; }
 
     /// Reads the window's events: handles F3 and F12, follows the drawable size, notes a
