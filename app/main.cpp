@@ -7,6 +7,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/game_setup.h"
+#include "app/guarded.h"
 #include "app/options.h"
 #include "app/run_scenario.h"
 #include "platform/render/graphics.h"
@@ -40,7 +41,9 @@ bw::GraphicsDef graphics_def(bool window_mode, const bw::AppOptions& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using namespace bw;
     std::vector<std::string> args(argv + 1, argv + argc);
     OptionsResult parsed = parse_options(args);
@@ -118,4 +121,10 @@ int main(int argc, char** argv) {
         pacer.wait();
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bw::run_guarded([&] { return run(argc, argv); });
 }

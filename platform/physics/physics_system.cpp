@@ -73,13 +73,19 @@ void Physics::shape_removed(uint64_t id) {
 
 void Physics::fixed_step(float dt) {
     compact();
-    // Bodies and static colliders take the poses code gave their objects. (Indices, not
-    // iterators: the lists only grow meanwhile, and a removal leaves a null.)
+    // Bodies, static colliders and colliders on the children of bodies take the poses code
+    // gave their objects. (Indices, not iterators: the lists only grow meanwhile, and a
+    // removal leaves a null.)
     for (size_t i = 0, n = body_order_.size(); i < n; ++i)
         if (Rigidbody* rb = body_order_[i]) rb->before_step(*this);
-    for (size_t i = 0, n = collider_order_.size(); i < n; ++i)
-        if (Collider* c = collider_order_[i]; c && !c->attached_rigidbody())
+    for (size_t i = 0, n = collider_order_.size(); i < n; ++i) {
+        Collider* c = collider_order_[i];
+        if (!c) continue;
+        if (c->attached_rigidbody())
+            c->follow_body_frame(*this);
+        else
             c->follow_object(*this);
+    }
     world_.step(dt);
     for (size_t i = 0, n = body_order_.size(); i < n; ++i)
         if (Rigidbody* rb = body_order_[i]) rb->after_step(*this);

@@ -119,7 +119,7 @@ void Rigidbody::attach(Collider& c) {
         debug_log().error(c.type_name() + " on \"" + c.game_object().path() + "\": " + error);
         return;
     }
-    c.attached_to(this, shape);
+    c.attached_to(this, shape, def.local);
     if (com_set_) Physics::of(engine()).world().set_center_of_mass(body_, applied_com_);
 }
 

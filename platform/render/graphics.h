@@ -3,12 +3,14 @@
 //
 // Each drawn frame: the scene of every enabled camera (lowest depth first) with the active
 // MeshRenderers, the first active Light, particles and, in debug view, the engine's debug
-// lines; then the UI's canvases and the UI painters' lists; then the camera fade; then, in window
-// mode only, the test overlay of an interstitial and the banner strip of the services.
+// lines; then the camera fade; then the UI's canvases, the UI painters' lists and the notice;
+// then the banner strip of the services and, in window mode only, the test overlay of an
+// interstitial.
 //
 // Window keys: F3 toggles the debug view, F11 full screen, F12 writes a screenshot
-// (bridgeworks-YYYYmmdd-HHMMSS.png in the current folder). Screenshots taken with
-// --screenshot show what the window shows at start: no debug view.
+// (bridgeworks-YYYYmmdd-HHMMSS.png in the current folder) and says so in a notice.
+// Screenshots taken with --screenshot show what the window shows at start, banner included:
+// no debug view.
 #pragma once
 
 #include <deque>
@@ -60,6 +62,8 @@ public:
     ~Graphics() override;
 
     Window& window() { return *window_; }
+    /// A visible window drawn every frame (false: a hidden one for screenshots).
+    bool window_mode() const { return def_.window_mode; }
     Renderer& renderer() { return *renderer_; }
 
     /// Reads the window's events: handles F3 and F12, follows the drawable size, notes a

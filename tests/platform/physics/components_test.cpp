@@ -318,6 +318,42 @@ TEST_F(PhysicsComponents, ColliderLeavesItsBodyWhenTheBodyGoesAndJoinsANewOne) {
     EXPECT_NEAR(cart.transform().position().y, 0.25f, 0.02f);
 }
 
+TEST_F(PhysicsComponents, ChildColliderFollowsItsObjectWhenCodeMovesItRelativeToTheBody) {
+    load("Children");
+    step(150);
+    GameObject& cab = object("/Cart/Cab");
+    cab.transform().set_local_position({0, 1.5, 1});  // a metre higher on the cart
+    step(1);
+    auto hit = physics_->raycast({0, 5, 1}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, cab.get_component<BoxCollider>());
+    EXPECT_NEAR(hit->point.y, 2.0f, 0.03f);
+    cab.transform().set_local_euler_angles({0, 90, 0});  // 1 x 0.5 x 1: the same from above
+    cab.transform().set_local_position({1.5f, 0.5f, 0});
+    step(1);
+    auto moved = physics_->raycast({1.5f, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->collider, cab.get_component<BoxCollider>());
+    EXPECT_NEAR(moved->point.y, 1.0f, 0.03f);
+    auto gone = physics_->raycast({0, 5, 1}, {0, -1, 0});
+    ASSERT_TRUE(gone);
+    EXPECT_NE(gone->collider, cab.get_component<BoxCollider>()) << "nothing left at the old place";
+}
+
+TEST_F(PhysicsComponents, ChildTriggerLoweredByCodeMeetsAStaticCollider) {
+    load("Plow");
+    ContactRecorder& blade = recorder("/Truck/Blade");
+    step(30);
+    EXPECT_EQ(blade.enters, 0) << "raised above the bump";
+    object("/Truck/Blade").transform().set_local_position({0, -0.2f, 3});
+    step(2);
+    EXPECT_EQ(blade.enters, 1);
+    EXPECT_EQ(blade.lastOther, "Bump");
+    object("/Truck/Blade").transform().set_local_position({0, 1.5f, 3});
+    step(2);
+    EXPECT_EQ(blade.exits, 1);
+}
+
 TEST_F(PhysicsComponents, StaticColliderFollowsItsObjectWhenCodeMovesIt) {
     load("StaticWall");
     step(1);
