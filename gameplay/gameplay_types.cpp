@@ -8,6 +8,7 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
 #include "gameplay/lvl_fail.h"
+#include "gameplay/next_level_button.h"
 #include "gameplay/prologue.h"
 #include "gameplay/sound_manager.h"
 
@@ -26,6 +27,7 @@ void register_gameplay_types() {
     types().add<SoundManager>("SoundManager");
     types().add<KeyboardPedals>("KeyboardPedals");
     types().add<lvl_fail>("lvl_fail");
+    types().add<NextLevelButton>("NextLevelButton");
 }
 
 }  // namespace bw

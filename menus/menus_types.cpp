@@ -2,6 +2,8 @@
 #include "menus/character_selection.h"
 #include "menus/level_selection.h"
 #include "menus/main_ui_handler.h"
+#include "menus/settings_rows.h"
+#include "menus/show_on_desktop.h"
 #include "menus/ui_sound_manager.h"
 
 namespace bw {
@@ -15,6 +17,11 @@ void register_menus_types() {
     types().add<FoxSelection>("FoxSelection");
     types().add<LevelUIHandler>("LevelUIHandler");
     types().add<LevelButtonHandler>("LevelButtonHandler");
+    types().add<SettingSlider>("SettingSlider");
+    types().add<SettingToggle>("SettingToggle");
+    types().add<SettingChoice>("SettingChoice");
+    types().add<SettingsPanel>("SettingsPanel");
+    types().add<ShowOnDesktop>("ShowOnDesktop");
 }
 
 }  // namespace bw

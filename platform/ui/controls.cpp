@@ -34,6 +34,10 @@ void Button::pointer_up(const PointerData& p, bool over) {
     if (pressed_by_ != p.pointer) return;
     pressed_by_ = kNoPointer;
     if (!over || !interactable) return;
+    click();
+}
+
+void Button::click() {
     invoke_all(onClick);
     // A listener may add or remove listeners (or destroy the button): call a copy.
     std::vector<std::function<void()>> listeners = listeners_;

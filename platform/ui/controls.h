@@ -51,6 +51,8 @@ public:
     static void describe(Describe<Button>& d);
 
     bool is_pressed() const { return pressed_by_ != kNoPointer; }
+    /// What a click does: onClick, then the run-time listeners (the back key uses it).
+    void click();
     /// Tint for the Image on the same object: disabled, pressed or normal colour.
     Color tint() const;
     /// Adds a run-time listener, called on each click after the authored onClick calls.

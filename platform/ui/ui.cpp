@@ -4,6 +4,7 @@
 
 #include "platform/input/input.h"
 #include "platform/services/services.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 
@@ -130,12 +131,27 @@ GameObject* UI::control_owner(GameObject* hit) {
 void UI::input_step() {
     for (const PointerEvent& e : input_.take_pointer_events())
         dispatch(e);
-    if (keyed_sliders_.empty()) return;
-    std::erase_if(keyed_sliders_, [](const Ref<Slider>& s) { return !s || s->is_destroyed(); });
-    // A binding may show another slider with keys: walk a copy.
-    std::vector<Ref<Slider>> sliders = keyed_sliders_;
-    for (const Ref<Slider>& s : sliders)
-        if (s && running(*s)) s->key_step(input_);
+    if (!keyed_sliders_.empty()) {
+        std::erase_if(keyed_sliders_, [](const Ref<Slider>& s) { return !s || s->is_destroyed(); });
+        // A binding may show another slider with keys: walk a copy.
+        std::vector<Ref<Slider>> sliders = keyed_sliders_;
+        for (const Ref<Slider>& s : sliders)
+            if (s && running(*s)) s->key_step(input_);
+    }
+    if (input_.back_pressed()) back();
+}
+
+void UI::back() {
+    // What the taps of this frame showed or hid counts.
+    layout();
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        for (BackKey* key : nodes_[i].object->get_components<BackKey>()) {
+            if (!running(*key)) continue;
+            input_.use_back();
+            key->press();
+            return;
+        }
+    }
 }
 
 void UI::watch_keys(Slider& slider) {

@@ -40,7 +40,8 @@ public:
     static UI& of(Engine& engine);
 
     /// Lays out, then dispatches the pointer events that arrived since the last step, then
-    /// lets the sliders that have keys follow the keyboard.
+    /// lets the sliders that have keys follow the keyboard; then gives a back press to the
+    /// frontmost BackKey shown (platform/ui/back_key.h).
     void input_step() override;
     /// A slider with keys, to be given the key work of each input step while it runs.
     void watch_keys(Slider& slider);
@@ -92,6 +93,7 @@ private:
     ScreenRect place_child(GameObject& parent, GameObject& child, const ScreenRect& rect,
                            int& grid_index);
     void dispatch(const PointerEvent& e);
+    void back();
     std::optional<Vec2> centre_of(GameObject& object, std::string* error);
     int new_finger() { return next_finger_++; }
 
