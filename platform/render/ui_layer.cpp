@@ -1,5 +1,7 @@
 #include "platform/render/ui_layer.h"
 
+#include <cmath>
+
 #include "platform/input/input.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/controls.h"
@@ -66,7 +68,7 @@ void add_canvases(const UI& ui, Graphics& graphics, UiDrawList& list) {
             t.font = graphics.font(text->font.path);
             t.text = text->text;
             t.rect = box;
-            t.size = text->fontSize * ui.scale();
+            t.size = text->fontSize * ui.scale() * std::fabs(node.scale.y);
             t.color = text->color;
             t.h_align = h_align(text->hAlign);
             t.v_align = v_align(text->vAlign);
