@@ -15,6 +15,7 @@
 #include "platform/tween/tween_types.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_types.h"
+#include "progress/game_settings.h"
 #include "testing/test_components.h"
 
 namespace bw {
@@ -70,6 +71,9 @@ SetupResult make_game_engine(const GameSetup& setup) {
     engine->add(std::make_unique<Audio>(
         *engine,
         AudioSystemDef{.output = setup.headless ? AudioOutput::silent : AudioOutput::device}));
+    // The stored settings hold from the first scene on (volumes, steering mode; full screen
+    // once a window is there).
+    engine->add(std::make_unique<GameSettings>(*engine)).apply_all();
     // Input, then the UI that reads it in the input step.
     UI::of(*engine);
     r.engine = std::move(engine);

@@ -9,6 +9,8 @@
 #include "gameplay/level_manage.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
+#include "gameplay/lvl_fail.h"
+#include "gameplay/next_level_button.h"
 #include "gameplay/prologue.h"
 #include "gameplay/sound_manager.h"
 #include "gameplay/timer.h"
@@ -30,6 +32,8 @@ void register_gameplay_types() {
     types().add<VehicleManager>("VehicleManager");
     types().add<SoundManager>("SoundManager");
     types().add<KeyboardPedals>("KeyboardPedals");
+    types().add<lvl_fail>("lvl_fail");
+    types().add<NextLevelButton>("NextLevelButton");
 }
 
 }  // namespace bw

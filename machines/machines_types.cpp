@@ -1,7 +1,27 @@
 #include "game/game_types.h"
+#include "machines/craneworking.h"
+#include "machines/loading_control_script.h"
+#include "machines/longcraneworking.h"
+#include "machines/stream_working.h"
+#include "machines/tool_input.h"
+#include "machines/truck_tool_working.h"
+#include "platform/core/describe.h"
 
 namespace bw {
 
-void register_machines_types() {}
+void register_machines_types() {
+    types().add<ExcavatorWorkingToolsInput>("ExcavatorWorkingToolsInput");
+    types().add<CraneWrokingToolInput>("CraneWrokingToolInput");
+    types().add<DumperWorkingToolInput>("DumperWorkingToolInput");
+    types().add<LoaderTruckToolInput>("LoaderTruckToolInput");
+    types().add<PlowTruckToolInput>("PlowTruckToolInput");
+    types().add<LoadingControlScript>("LoadingControlScript");
+    types().add<craneworking>("craneworking");
+    types().add<Longcraneworking>("Longcraneworking");
+    types().add<DumperTruckWorking>("DumperTruckWorking");
+    types().add<LoaderTruckToolWorking>("LoaderTruckToolWorking");
+    types().add<PlowTruckToolWorking>("PlowTruckToolWorking");
+    types().add<streamWorking>("streamWorking");
+}
 
 }  // namespace bw

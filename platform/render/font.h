@@ -26,12 +26,24 @@ struct GlyphQuad {
     Vec2 uv1;  ///< bottom-right
 };
 
+/// A text fitted to a box (Font::fit).
+struct TextFit {
+    std::string text;   ///< its lines, joined by "\n"
+    float size = 0;     ///< em height in pixels
+    Vec2 extent;        ///< width of the widest line and height of the block, pixels
+    bool fits = false;  ///< the block lies within the box
+};
+
 class Font {
 public:
     /// Loads a TTF file and bakes its atlas at `bake_pixels` high; nullptr and a one-line
     /// `error` when the file is missing or not a font.
     static std::unique_ptr<Font> load(const std::string& path, std::string* error,
                                       float bake_pixels = 64.0f);
+    /// The same from the bytes of a font file; `path` names it in errors.
+    static std::unique_ptr<Font> from_bytes(std::vector<std::uint8_t> bytes,
+                                            const std::string& path, std::string* error,
+                                            float bake_pixels = 64.0f);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -42,6 +54,15 @@ public:
     float ascent(float pixel_size) const;
     /// Width of the widest line and height of the block of lines, in pixels.
     Vec2 measure(std::string_view text, float pixel_size) const;
+    /// `text` with line breaks added between words wherever a line would be wider than
+    /// `width` pixels at `pixel_size`; a word wider than that stands alone on its line.
+    /// Spaces at the added breaks and at the ends of lines are dropped; the lines given by
+    /// "\n" are kept.
+    std::string wrap(std::string_view text, float pixel_size, float width) const;
+    /// Fits `text` to a box of `box` pixels: at `pixel_size` or, with `min_size` above 0, at
+    /// the largest size from `pixel_size` down to `min_size` at which the block fits (at
+    /// `min_size` when none does). With `wrap` the lines break between words as wrap() does.
+    TextFit fit(std::string_view text, Vec2 box, float pixel_size, float min_size, bool wrap) const;
     /// Places the glyphs of `text` inside `box` with the given alignment; appends to `out`.
     /// Text larger than the box overflows it around the aligned edge.
     void layout(std::string_view text, const Rect& box, float pixel_size, HAlign h, VAlign v,

@@ -12,7 +12,9 @@
 #include "platform/render/render_assets.h"
 #include "platform/render/ui_layer.h"
 #include "platform/services/services.h"
+#include "platform/store/prefs.h"
 #include "platform/tween/camera_fade.h"
+#include "platform/ui/notice.h"
 #include "platform/ui/ui.h"
 
 namespace bw {
@@ -24,7 +26,36 @@ constexpr int kPurgeEvery = 300;  // frames between sweeps of GPU copies nobody 
 
 }  // namespace
 
+int shadow_map_texels(ShadowQuality quality) {
+    switch (quality) {
+        case ShadowQuality::off:
+            return 0;
+        case ShadowQuality::low:
+            return 1024;
+        case ShadowQuality::high:
+            return 2048;
+    }
+    return 2048;
+}
+
+std::optional<ShadowQuality> parse_shadow_quality(std::string_view name) {
+    if (name == "off") return ShadowQuality::off;
+    if (name == "low") return ShadowQuality::low;
+    if (name == "high") return ShadowQuality::high;
+    return std::nullopt;
+}
+
 Graphics::Graphics(Engine& engine, const GraphicsDef& def) : engine_(engine), def_(def) {}
+
+ShadowQuality Graphics::shadow_quality() const {
+    if (auto q = parse_shadow_quality(def_.shadow_quality)) return *q;
+    const Prefs* prefs = engine_.find<Prefs>();
+    int saved = prefs ? prefs->get_int(kShadowQualityKey, static_cast<int>(kDefaultShadowQuality))
+                      : static_cast<int>(kDefaultShadowQuality);
+    // A value from a newer build or a broken save: the default.
+    if (saved < 0 || saved > 2) return kDefaultShadowQuality;
+    return static_cast<ShadowQuality>(saved);
+}
 
 std::unique_ptr<Graphics> Graphics::create(Engine& engine, const GraphicsDef& def,
                                            std::string* error) {
@@ -223,7 +254,8 @@ void Graphics::draw_service_overlays(UiDrawList& list) {
     const Font* f = font();
     const Color marker{1.0f, 0.84f, 0.1f, 1.0f};
     if (s->banner_visible()) {
-        Rect strip{0, h - 50 * k, w, 50 * k};
+        const float bh = Services::banner_height(engine_.screen_height());
+        Rect strip{0, h - bh, w, bh};
         list.rect(strip, {marker.r, marker.g, marker.b, 0.95f});
         list.rect({0, strip.y, w, 3 * k}, Color::black());
         UiText t;
@@ -236,7 +268,7 @@ void Graphics::draw_service_overlays(UiDrawList& list) {
         t.v_align = VAlign::Middle;
         list.text(t);
     }
-    if (s->interstitial_remaining() > 0) {
+    if (def_.window_mode && s->interstitial_remaining() > 0) {
         list.rect({0, 0, w, h}, {0.06f, 0.06f, 0.08f, 0.95f});
         list.rect({0, 0, w, 12 * k}, marker);
         list.rect({0, h - 12 * k, w, 12 * k}, marker);
@@ -262,6 +294,8 @@ void Graphics::draw_service_overlays(UiDrawList& list) {
 void Graphics::draw_frame() {
     PixelSize px = window_->drawable_size();
     if (px.width > 0 && px.height > 0) engine_.set_screen_size(px.width, px.height);
+    // The setting may change while the game runs (the settings screen): follow it.
+    renderer_->set_shadow_map_size(shadow_map_texels(shadow_quality()));
     renderer_->begin_frame(Color::black());
 
     // Cameras lowest depth first; those under the last one that clears everything are hidden.
@@ -294,13 +328,15 @@ void Graphics::draw_frame() {
     }
     for (const UiPainter& p : painters_)
         p(ui_, *this);
+    if (const UI* ui = engine_.find<UI>())
+        if (const Notice* notice = engine_.find<Notice>()) add_notice(*notice, *ui, *this, ui_);
     renderer_->draw_ui(ui_);
 
-    if (def_.window_mode) {
-        ui_.clear();
-        draw_service_overlays(ui_);
-        renderer_->draw_ui(ui_);
-    }
+    // The banner shows in screenshots too, as a player sees it; the interstitial's overlay
+    // only in the window (its timer runs there only).
+    ui_.clear();
+    draw_service_overlays(ui_);
+    renderer_->draw_ui(ui_);
 
     if (++frames_since_purge_ >= kPurgeEvery) {
         frames_since_purge_ = 0;
@@ -323,10 +359,13 @@ void Graphics::render() {
     if (screenshot_pending_) {
         screenshot_pending_ = false;
         std::string name = screenshot_name(), error;
-        if (save_screenshot(name, &error))
+        if (save_screenshot(name, &error)) {
             engine_.log().info("screenshot written to " + name);
-        else
+            Notice::of(engine_).show("Screenshot saved: " + name);
+        } else {
             engine_.log().error(error);
+            Notice::of(engine_).show("Screenshot not saved: " + error);
+        }
     }
     window_->present();
 }

@@ -3,18 +3,21 @@
 //
 // Each drawn frame: the scene of every enabled camera (lowest depth first) with the active
 // MeshRenderers, the first active Light, particles and, in debug view, the engine's debug
-// lines; then the UI's canvases and the UI painters' lists; then the camera fade; then, in window
-// mode only, the test overlay of an interstitial and the banner strip of the services.
+// lines; then the camera fade; then the UI's canvases, the UI painters' lists and the notice;
+// then the banner strip of the services and, in window mode only, the test overlay of an
+// interstitial.
 //
 // Window keys: F3 toggles the debug view, F11 full screen, F12 writes a screenshot
-// (bridgeworks-YYYYmmdd-HHMMSS.png in the current folder). Screenshots taken with
-// --screenshot show what the window shows at start: no debug view.
+// (bridgeworks-YYYYmmdd-HHMMSS.png in the current folder) and says so in a notice.
+// Screenshots taken with --screenshot show what the window shows at start, banner included:
+// no debug view.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +40,18 @@ struct GraphicsDef {
     std::string title = "Bridgeworks";
     /// Font file used when the assets folder has no fonts/DejaVuSans.ttf (overlays, UI).
     std::string fallback_font;
+    /// "off", "low" or "high" for this run; empty: the saved setting (kShadowQualityKey).
+    std::string shadow_quality;
 };
+
+/// Shadow quality, saved as an int under kShadowQualityKey in the key-value store.
+enum class ShadowQuality { off = 0, low = 1, high = 2 };
+inline constexpr const char* kShadowQualityKey = "ShadowQuality";
+inline constexpr ShadowQuality kDefaultShadowQuality = ShadowQuality::high;
+/// Texels along each side of the shadow map at a quality (0: no shadows).
+int shadow_map_texels(ShadowQuality quality);
+/// The quality named "off", "low" or "high"; nullopt for anything else.
+std::optional<ShadowQuality> parse_shadow_quality(std::string_view name);
 
 class Graphics : public Subsystem {
 public:
@@ -48,6 +62,8 @@ public:
     ~Graphics() override;
 
     Window& window() { return *window_; }
+    /// A visible window drawn every frame (false: a hidden one for screenshots).
+    bool window_mode() const { return def_.window_mode; }
     Renderer& renderer() { return *renderer_; }
 
     /// Reads the window's events: handles F3 and F12, follows the drawable size, notes a
@@ -83,6 +99,9 @@ public:
     const Font* font(std::string_view asset_path = {});
     /// Keeps text alive until the frame's UI list is drawn (UiText holds a view).
     std::string_view keep_text(std::string text);
+
+    /// The shadow quality drawn now: the run's override, else the saved setting.
+    ShadowQuality shadow_quality() const;
 
     /// Counts of the last frame's scene.
     const RenderStats& stats() const { return renderer_->stats(); }

@@ -1,11 +1,13 @@
 #include "platform/render/ui_layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/input.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/notice.h"
 #include "platform/ui/ui.h"
 
 namespace bw {
@@ -66,15 +68,48 @@ void add_canvases(const UI& ui, Graphics& graphics, UiDrawList& list) {
         if (const Text* text = enabled_component<Text>(o); text && text->color.a > 0) {
             UiText t;
             t.font = graphics.font(text->font.path);
-            t.text = text->text;
+            if (!t.font) continue;
+            // Text in a scaled object is scaled with it.
+            TextFit fit = fit_text(*text, *t.font, node.rect, ui.scale() * std::fabs(node.scale.y));
+            t.text = graphics.keep_text(std::move(fit.text));
             t.rect = box;
-            t.size = text->fontSize * ui.scale() * std::fabs(node.scale.y);
+            t.size = fit.size;
             t.color = text->color;
             t.h_align = h_align(text->hAlign);
             t.v_align = v_align(text->vAlign);
             list.text(t);
         }
     }
+}
+
+TextFit fit_text(const Text& text, const Font& font, const ScreenRect& box, float ui_scale) {
+    const float min_size = text.bestFit ? text.minFontSize * ui_scale : 0.0f;
+    return font.fit(text.text, {box.w, box.h}, text.fontSize * ui_scale, min_size, text.wrap);
+}
+
+void add_notice(const Notice& notice, const UI& ui, Graphics& graphics, UiDrawList& list) {
+    const float alpha = notice.opacity();
+    if (notice.text().empty() || alpha <= 0) return;
+    const Font* font = graphics.font();
+    if (!font) return;
+    // Reference pixels: 18 px text in a box 16 px wider on each side and 36 px high, its
+    // bottom 84 px above the bottom of the safe area (clear of the bottom row of buttons).
+    const float k = ui.scale() > 0 ? ui.scale() : 1.0f;
+    const ScreenRect& area = ui.safe_area();
+    const float pad = 16 * k, height = 36 * k, max_w = std::max(0.0f, area.w - 40 * k);
+    TextFit fit = font->fit(notice.text(), {max_w - 2 * pad, height}, 18 * k, 9 * k, false);
+    const float w = std::min(max_w, fit.extent.x + 2 * pad);
+    const Rect box{area.x + (area.w - w) * 0.5f, area.bottom() - 84 * k - height, w, height};
+    list.rect(box, {0.05f, 0.06f, 0.08f, 0.88f * alpha});
+    UiText t;
+    t.font = font;
+    t.text = graphics.keep_text(std::move(fit.text));
+    t.rect = box;
+    t.size = fit.size;
+    t.color = {1, 1, 1, alpha};
+    t.h_align = HAlign::Center;
+    t.v_align = VAlign::Middle;
+    list.text(t);
 }
 
 std::string_view input_key_name(Key key) {

@@ -6,12 +6,22 @@
 //   links      open URL
 //   app        quit
 // In window mode the renderer shows a marked test overlay for an interstitial and a
-// marked strip for the banner; links open with the desktop's opener.
+// marked strip for the banner; links open with the desktop's opener, whose processes are
+// reaped as they end.
+//
+// The log stays bounded however long the game runs: count() keeps an exact count of every
+// distinct call since the start (the game makes a small fixed set of distinct calls), and
+// calls() holds the latest kRecentCalls calls in order.
 #pragma once
 
+#include <sys/types.h>
+
+#include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -25,7 +35,10 @@ struct ServiceCall {
 
 class Services : public Subsystem {
 public:
+    static constexpr std::size_t kRecentCalls = 1000;
+
     explicit Services(Engine& engine) : engine_(engine) {}
+    ~Services() override;
 
     /// The engine's services; added when the engine has none.
     static Services& of(Engine& engine);
@@ -41,6 +54,12 @@ public:
     bool ads_initialized() const { return ads_initialized_; }
     bool ads_consent() const { return ads_consent_; }
     bool banner_visible() const { return banner_visible_; }
+    /// Height in pixels of the banner strip along the bottom of a screen `screen_height`
+    /// pixels high (50 of every 480); the UI lays itself out above it while it is shown.
+    static float banner_height(int screen_height) {
+        return static_cast<float>(screen_height) * kBannerFraction;
+    }
+    static constexpr float kBannerFraction = 50.0f / 480.0f;
     /// Seconds the test interstitial overlay stays up (window mode); 0 when none.
     float interstitial_remaining() const { return interstitial_left_; }
     int interstitial_placement() const { return interstitial_placement_; }
@@ -59,11 +78,21 @@ public:
 
     /// When true (window mode), links really open in the desktop's browser.
     void set_open_links(bool on) { open_links_ = on; }
+    /// The program links open with (found on PATH); "xdg-open" unless set.
+    void set_link_opener(std::string program) { opener_ = std::move(program); }
+    /// Opener processes started and not yet reaped.
+    const std::vector<pid_t>& running_openers() const { return openers_; }
+    /// Reaps the opener processes that have ended (also done every frame).
+    void reap_openers();
 
-    const std::vector<ServiceCall>& calls() const { return calls_; }
-    /// How many logged calls of `service` equal `call`.
+    /// The latest calls, oldest first.
+    const std::deque<ServiceCall>& calls() const { return calls_; }
+    /// How many calls of `service` equal `call` since the start (or clear_calls()).
     int count(std::string_view service, std::string_view call) const;
-    void clear_calls() { calls_.clear(); }
+    void clear_calls() {
+        calls_.clear();
+        counts_.clear();
+    }
 
     void end_frame(float real_dt) override;
 
@@ -71,7 +100,10 @@ private:
     void record(std::string_view service, std::string call);
 
     Engine& engine_;
-    std::vector<ServiceCall> calls_;
+    std::deque<ServiceCall> calls_;
+    std::map<std::pair<std::string, std::string>, int, std::less<>> counts_;
+    std::string opener_ = "xdg-open";
+    std::vector<pid_t> openers_;
     std::function<void(std::string_view)> sink_;
     bool ads_initialized_ = false;
     bool ads_consent_ = false;

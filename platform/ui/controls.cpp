@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 
 namespace bw {
@@ -33,6 +34,10 @@ void Button::pointer_up(const PointerData& p, bool over) {
     if (pressed_by_ != p.pointer) return;
     pressed_by_ = kNoPointer;
     if (!over || !interactable) return;
+    click();
+}
+
+void Button::click() {
     invoke_all(onClick);
     // A listener may add or remove listeners (or destroy the button): call a copy.
     std::vector<std::function<void()>> listeners = listeners_;
@@ -47,7 +52,56 @@ void Slider::describe(Describe<Slider>& d) {
         .field("fill", &Slider::fill)
         .field("onPointerDown", &Slider::onPointerDown)
         .field("onPointerUp", &Slider::onPointerUp)
-        .field("onValueChanged", &Slider::onValueChanged);
+        .field("onValueChanged", &Slider::onValueChanged)
+        .field("lowKeys", &Slider::lowKeys)
+        .field("highKeys", &Slider::highKeys);
+}
+
+void Slider::on_enable() {
+    if (!lowKeys.empty() || !highKeys.empty()) UI::of(engine()).watch_keys(*this);
+}
+
+namespace {
+bool any_held(const Input& input, const std::vector<std::string>& keys) {
+    for (const std::string& k : keys)
+        if (input.key_held(k)) return true;
+    return false;
+}
+bool any_went_down(const Input& input, const std::vector<std::string>& keys) {
+    for (const std::string& k : keys)
+        if (input.key_went_down(k)) return true;
+    return false;
+}
+}  // namespace
+
+void Slider::release() {
+    held_by_ = kNoPointer;
+    key_side_ = 0;
+    Value arg(value);
+    invoke_all(onPointerUp, &arg);
+}
+
+void Slider::key_step(const Input& input) {
+    if (is_held_by_key()) {
+        if (!any_held(input, key_side_ > 0 ? highKeys : lowKeys)) release();
+        return;
+    }
+    if (is_held() || !interactable) return;
+    int side = 0;
+    if (any_went_down(input, highKeys))
+        side = 1;
+    else if (any_went_down(input, lowKeys))
+        side = -1;
+    if (side == 0) return;
+    held_by_ = kKeyHold;
+    key_side_ = side;
+    Value arg(value);
+    invoke_all(onPointerDown, &arg);
+    // A binding may have hidden the slider (or let it go) on the way.
+    if (!is_held_by_key()) return;
+    set_value(side > 0 ? 1.0f : 0.0f);
+    // Pressed and let go between two frames: a tap, like a click.
+    if (is_held_by_key() && !any_held(input, side > 0 ? highKeys : lowKeys)) release();
 }
 
 void Slider::set_value(float v, bool notify) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/binding.h"
@@ -12,6 +13,7 @@
 
 namespace bw {
 
+class Input;
 class UI;
 
 /// What a control learns of a pointer event.
@@ -49,6 +51,8 @@ public:
     static void describe(Describe<Button>& d);
 
     bool is_pressed() const { return pressed_by_ != kNoPointer; }
+    /// What a click does: onClick, then the run-time listeners (the back key uses it).
+    void click();
     /// Tint for the Image on the same object: disabled, pressed or normal colour.
     Color tint() const;
     /// Adds a run-time listener, called on each click after the authored onClick calls.
@@ -73,6 +77,12 @@ private:
 /// pointer. Events: onPointerDown, then onValueChanged for every change while dragged,
 /// then onPointerUp; each passes the value to one-argument operations whose binding has
 /// no argument of its own.
+///
+/// Keys: while a key of `highKeys` (or `lowKeys`) is held the slider is held at 1 (or 0),
+/// exactly as a finger that took hold of it and dragged it to that end: onPointerDown,
+/// onValueChanged, and onPointerUp when the last key of that side is let go. A slider held
+/// by a pointer ignores its keys, and one held by a key ignores pointers and the keys of
+/// its other side.
 class Slider : public Component, public PointerHandler {
 public:
     float value = 0;
@@ -82,23 +92,33 @@ public:
     std::vector<Binding> onPointerDown;
     std::vector<Binding> onPointerUp;
     std::vector<Binding> onValueChanged;
+    std::vector<std::string> lowKeys;   ///< key names (Input's) that hold it at 0
+    std::vector<std::string> highKeys;  ///< key names that hold it at 1
 
     static void describe(Describe<Slider>& d);
 
     /// Sets the value (clamped to 0..1); calls onValueChanged when it changed and `notify`.
     void set_value(float v, bool notify = true);
     bool is_held() const { return held_by_ != kNoPointer; }
+    /// Held by one of its keys (not by a pointer).
+    bool is_held_by_key() const { return held_by_ == kKeyHold; }
 
     void pointer_down(const PointerData& p) override;
     void pointer_drag(const PointerData& p) override;
     void pointer_up(const PointerData& p, bool over) override;
+    /// The input step's key work (called by the UI after the pointer events).
+    void key_step(const Input& input);
 
 protected:
+    void on_enable() override;
     void on_disable() override { held_by_ = kNoPointer; }
 
 private:
+    static constexpr int kKeyHold = kNoPointer + 1;
     void follow(const PointerData& p);
+    void release();
     int held_by_ = kNoPointer;
+    int key_side_ = 0;       // +1 high keys, -1 low keys, while held by a key
     float grab_offset_ = 0;  // pointer x minus the value's x when taken on the handle
 };
 

@@ -87,7 +87,10 @@ void Text::describe(Describe<Text>& d) {
         .field("hAlign", &Text::hAlign)
         .field("vAlign", &Text::vAlign)
         .field("font", &Text::font)
-        .field("raycastTarget", &Text::raycastTarget);
+        .field("raycastTarget", &Text::raycastTarget)
+        .field("wrap", &Text::wrap)
+        .field("bestFit", &Text::bestFit)
+        .field("minFontSize", &Text::minFontSize);
 }
 
 std::vector<std::string_view> Text::lines() const {

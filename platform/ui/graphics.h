@@ -64,15 +64,23 @@ struct Codec<VerticalAlign> {
     static Value write(VerticalAlign a);
 };
 
+/// A text in its object's box: "\n" breaks lines, and with `wrap` a line wider than the box
+/// breaks between words too (a word wider than the box stands alone on its line). With
+/// `bestFit` the text is drawn at the largest size from `fontSize` down to `minFontSize` at
+/// which its lines fit the box (at `minFontSize` when none does). The block of lines is
+/// aligned in the box by hAlign and vAlign.
 class Text : public Component {
 public:
     std::string text;     ///< "\n" breaks lines
-    float fontSize = 14;  ///< em height in reference pixels
+    float fontSize = 14;  ///< em height in reference pixels (the largest size with bestFit)
     Color color{0.2f, 0.2f, 0.2f, 1};
     HorizontalAlign hAlign = HorizontalAlign::left;
     VerticalAlign vAlign = VerticalAlign::top;
     UiAsset font;                ///< none: the renderer's default font
     bool raycastTarget = false;  ///< labels let the pointer through unless asked
+    bool wrap = true;            ///< break lines between words to keep within the box
+    bool bestFit = false;        ///< shrink down to minFontSize until the text fits its box
+    float minFontSize = 10;      ///< reference pixels; used with bestFit
 
     static void describe(Describe<Text>& d);
     /// The lines of `text`, split at "\n" (an empty text is one empty line).

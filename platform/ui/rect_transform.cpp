@@ -57,9 +57,12 @@ void Canvas::describe(Describe<Canvas>& d) {
 }
 
 float Canvas::scale_for(int width, int height) {
+    return scale_for(static_cast<float>(width), static_cast<float>(height));
+}
+
+float Canvas::scale_for(float width, float height) {
     if (width <= 0 || height <= 0) return 0;
-    return std::min(static_cast<float>(width) / kReferenceWidth,
-                    static_cast<float>(height) / kReferenceHeight);
+    return std::min(width / kReferenceWidth, height / kReferenceHeight);
 }
 
 void GridLayout::describe(Describe<GridLayout>& d) {

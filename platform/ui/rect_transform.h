@@ -59,7 +59,8 @@ public:
     ScreenRect place(const ScreenRect& parent, Vec2 scale, const RectAnchor& a) const;
 };
 
-/// A root of UI objects: covers the whole screen. Canvases with a higher sortingOrder are
+/// A root of UI objects: covers the UI's safe area (the whole screen, less the banner strip
+/// while an advertising banner is shown). Canvases with a higher sortingOrder are
 /// drawn over (and take the pointer before) lower ones; equal ones go in scene order.
 class Canvas : public Component {
 public:
@@ -73,6 +74,7 @@ public:
     /// Screen pixels per reference pixel: the largest uniform scale at which the whole
     /// 800 x 480 reference screen fits on a `width` x `height` screen.
     static float scale_for(int width, int height);
+    static float scale_for(float width, float height);
 };
 
 /// Places the active children of its object in a grid, row by row from the top-left,

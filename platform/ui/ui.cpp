@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/services/services.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 
@@ -50,20 +52,28 @@ UI& UI::of(Engine& engine) {
     return engine.add(std::make_unique<UI>(engine));
 }
 
+ScreenRect UI::safe_area_for(int width, int height) const {
+    ScreenRect r{0, 0, static_cast<float>(std::max(width, 0)),
+                 static_cast<float>(std::max(height, 0))};
+    const Services* services = engine_.find<Services>();
+    if (services && services->banner_visible())
+        r.h = std::max(0.0f, r.h - Services::banner_height(height));
+    return r;
+}
+
 void UI::layout() {
     nodes_.clear();
     index_.clear();
-    int w = engine_.screen_width(), h = engine_.screen_height();
-    scale_ = Canvas::scale_for(w, h);
+    safe_ = safe_area_for(engine_.screen_width(), engine_.screen_height());
+    scale_ = Canvas::scale_for(safe_.w, safe_.h);
     std::vector<Canvas*> canvases;
     for (Canvas* c : engine_.world().find_components<Canvas>())
         if (running(*c) && !under_canvas(c->game_object())) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    ScreenRect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
     for (Canvas* c : canvases)
-        visit(c->game_object(), screen, 0, {1, 1});
+        visit(c->game_object(), safe_, 0, {1, 1});
 }
 
 void UI::visit(GameObject& object, const ScreenRect& rect, int depth, Vec2 scale) {
@@ -142,6 +152,33 @@ GameObject* UI::control_owner(GameObject* hit) {
 void UI::input_step() {
     for (const PointerEvent& e : input_.take_pointer_events())
         dispatch(e);
+    if (!keyed_sliders_.empty()) {
+        std::erase_if(keyed_sliders_, [](const Ref<Slider>& s) { return !s || s->is_destroyed(); });
+        // A binding may show another slider with keys: walk a copy.
+        std::vector<Ref<Slider>> sliders = keyed_sliders_;
+        for (const Ref<Slider>& s : sliders)
+            if (s && running(*s)) s->key_step(input_);
+    }
+    if (input_.back_pressed()) back();
+}
+
+void UI::back() {
+    // What the taps of this frame showed or hid counts.
+    layout();
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        for (BackKey* key : nodes_[i].object->get_components<BackKey>()) {
+            if (!running(*key)) continue;
+            input_.use_back();
+            key->press();
+            return;
+        }
+    }
+}
+
+void UI::watch_keys(Slider& slider) {
+    for (const Ref<Slider>& s : keyed_sliders_)
+        if (s.get() == &slider) return;
+    keyed_sliders_.emplace_back(&slider);
 }
 
 void UI::dispatch(const PointerEvent& e) {

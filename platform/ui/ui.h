@@ -2,6 +2,9 @@
 // and sends the controls their press, drag, release and click, in the input step of each
 // frame (step 4 of the main loop), from the pointer events Input collected.
 //
+// Canvases cover the safe area: the screen less the advertising banner's strip along the
+// bottom while a banner is shown (Services::banner_height), so nothing is laid out under it.
+//
 // Draw order: canvases by sortingOrder, then in scene order; within a canvas, an object
 // before its children and children in order. Later is in front. The renderer walks
 // nodes() after layout() and draws each node's Image, then its Text, in that order.
@@ -19,6 +22,7 @@
 namespace bw {
 
 class Input;
+class Slider;
 struct PointerEvent;
 
 /// One active UI object in draw order, with its box in screen pixels.
@@ -38,8 +42,12 @@ public:
     /// The engine's UI; added on first use (with Input before it).
     static UI& of(Engine& engine);
 
-    /// Lays out, then dispatches the pointer events that arrived since the last step.
+    /// Lays out, then dispatches the pointer events that arrived since the last step, then
+    /// lets the sliders that have keys follow the keyboard; then gives a back press to the
+    /// frontmost BackKey shown (platform/ui/back_key.h).
     void input_step() override;
+    /// A slider with keys, to be given the key work of each input step while it runs.
+    void watch_keys(Slider& slider);
 
     /// Computes the box of every active object under an active canvas, for the current
     /// screen size.
@@ -50,6 +58,11 @@ public:
     std::optional<ScreenRect> rect_of(const GameObject& object) const;
     /// Screen pixels per reference pixel (last layout).
     float scale() const { return scale_; }
+    /// The part of the screen the canvases cover (last layout): all of it, less the banner
+    /// strip while a banner is shown.
+    const ScreenRect& safe_area() const { return safe_; }
+    /// The safe area of a `width` x `height` screen of this engine now.
+    ScreenRect safe_area_for(int width, int height) const;
 
     /// The frontmost object at `point` (screen pixels) that takes the pointer, or nullptr.
     GameObject* hit(Vec2 point) const;
@@ -83,16 +96,19 @@ private:
     ScreenRect place_child(GameObject& parent, GameObject& child, const ScreenRect& rect,
                            Vec2 parent_scale, int& grid_index);
     void dispatch(const PointerEvent& e);
+    void back();
     std::optional<Vec2> centre_of(GameObject& object, std::string* error);
     int new_finger() { return next_finger_++; }
 
     Engine& engine_;
     Input& input_;
     float scale_ = 1;
+    ScreenRect safe_;
     std::vector<UiNode> nodes_;
     std::unordered_map<const GameObject*, size_t> index_;
     std::unordered_map<int, Held> held_;
     std::vector<std::pair<Ref<GameObject>, int>> pressed_fingers_;
+    std::vector<Ref<Slider>> keyed_sliders_;
     int next_finger_ = 1 << 20;  // far from the ids of real fingers
 };
 

@@ -17,12 +17,17 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None):
     return r
 
 
-def label(name, text, size=16, color=LIGHT_TEXT, r=None, halign="center", valign="middle"):
+def label(name, text, size=16, color=LIGHT_TEXT, r=None, halign="center", valign="middle",
+          fit_down_to=None):
+    """A text; with `fit_down_to` it shrinks down to that size until it fits its box."""
     comps = []
     if r:
         comps.append(r)
-    comps.append({"type": "Text", "text": text, "fontSize": size, "color": color,
-                  "hAlign": halign, "vAlign": valign})
+    t = {"type": "Text", "text": text, "fontSize": size, "color": color,
+         "hAlign": halign, "vAlign": valign}
+    if fit_down_to:
+        t.update({"bestFit": True, "minFontSize": fit_down_to})
+    comps.append(t)
     return obj(name, comps=comps)
 
 
@@ -126,20 +131,32 @@ def dim():
     return {"type": "Image", "color": [0, 0, 0, 0.55]}
 
 
-def dialog(name, title, buttons, body=None, height=250):
+def dialog(name, title, buttons, body=None, height=250, width=440, back=""):
+    """A dialog over a dim backdrop. `buttons` are (name, text, onClick[, extra components]);
+    the back key clicks the button named `back` ("": it does nothing while the dialog is up;
+    None: it does what it does behind the dialog)."""
     box_children = [label("Title", title, 26, BUTTON, rect((0.5, 0), (0, 18), (400, 40), (0.5, 0)))]
     if body:
         box_children.append(body)
     n = len(buttons)
-    width = 130
+    bw = 130
     gap = 18
-    x0 = -((n - 1) * (width + gap)) / 2
-    for i, (bname, text, on_click) in enumerate(buttons):
-        box_children.append(button(bname, text, rect((0.5, 1), (x0 + i * (width + gap), -22),
-                                                     (width, 46), (0.5, 1)), on_click))
-    return obj(name, active=False, comps=[rect((0, 0, 1, 1), size=(0, 0)), dim()], children=[
-        obj("Box", comps=[rect(size=(440, height)), {"type": "Image", "color": PANEL}],
-            children=box_children)])
+    x0 = -((n - 1) * (bw + gap)) / 2
+    for i, (bname, text, on_click, *extra) in enumerate(buttons):
+        b = button(bname, text, rect((0.5, 1), (x0 + i * (bw + gap), -22), (bw, 46), (0.5, 1)),
+                   on_click)
+        for comps in extra:
+            b["components"] += comps
+        box_children.append(b)
+    comps = [rect((0, 0, 1, 1), size=(0, 0)), dim()]
+    if back is not None:
+        comps.append({"type": "BackKey"})
+        if back:
+            comps[-1]["button"] = ref("/Canvas/%s/Box/%s" % (name, back))
+    return obj(name, active=False, comps=comps,
+               children=[obj("Box", comps=[rect(size=(width, height)),
+                                           {"type": "Image", "color": PANEL}],
+                             children=box_children)])
 
 
 def dialogs():
@@ -148,16 +165,24 @@ def dialogs():
                     bind("/Game play Sound", "SoundManager", "playClickSound")]
     objective = dialog("ObjectiveDialog", "OBJECTIVE", [("Ok", "OK", op("ok"))],
                        body=label("ObjectiveText", "", 17, LIGHT_TEXT,
-                                  rect((0.5, 0.5), (0, -10), (400, 110))), height=260)
+                                  rect((0.5, 0.5), (0, -10), (400, 110)), fit_down_to=11),
+                       height=260, back=None)
+    settings = [bind("/Canvas/SettingsPanel", "GameObject", "SetActive", True),
+                bind("/Game play Sound", "SoundManager", "playClickSound")]
     pause = dialog("PauseDialog", "PAUSED", [("Resume", "RESUME", op("ReumeGame")),
                                              ("Restart", "RESTART", op("RestartGame")),
-                                             ("MainMenu", "MENU", op("MainMenu"))])
+                                             ("Settings", "SETTINGS", settings),
+                                             ("MainMenu", "MENU", op("MainMenu"))],
+                   width=640, back="Resume")
     rate = dialog("RateUsDialog", "ENJOYING BRIDGEWORKS?",
                   [("Yes", "RATE US", op("RateUsYes")), ("No", "LATER", op("RateUsNo"))],
                   body=label("Question", "Would you rate the game in the store?", 17,
                              LIGHT_TEXT, rect((0.5, 0.5), (0, -10), (400, 60))))
+    next_level = [{"type": "NextLevelButton", "button": ref("/Canvas/LevelCompleteDialog/Box/Next")}]
     done = dialog("LevelCompleteDialog", "LEVEL COMPLETE",
-                  [("Restart", "REPLAY", op("RestartGame")), ("MainMenu", "MENU", op("MainMenu"))],
+                  [("Restart", "REPLAY", op("RestartGame")),
+                   ("Next", "NEXT", op("NextLevel"), next_level),
+                   ("MainMenu", "MENU", op("MainMenu"))],
                   body=label("Message", "Well done, engineer!", 18, LIGHT_TEXT,
                              rect((0.5, 0.5), (0, -10), (400, 60))))
     fail = dialog("LevelFailedDialog", "LEVEL FAILED",
@@ -183,9 +208,16 @@ def canvas():
                active=False),
         obj("ConversationPanel", active=False, comps=[
             rect((0.5, 1), (0, -20), (640, 110), (0.5, 1)), {"type": "Image", "color": PANEL}],
-            children=[label("Line", "", 18, LIGHT_TEXT, rect((0, 0, 1, 1), size=(-30, -20)))]),
+            children=[label("Line", "", 18, LIGHT_TEXT, rect((0, 0, 1, 1), size=(-30, -20)),
+                            fit_down_to=11)]),
     ]
     kids += dialogs()
-    return obj("Canvas", comps=[{"type": "Canvas"}], children=kids)
+    # Over everything, the pause dialog included: the settings screen of the main menu.
+    kids.append({"template": "UI/Settings/SettingsPanel", "name": "SettingsPanel",
+                 "active": False})
+    # The back key pauses (the pause dialog's own resumes; the result dialogs keep it).
+    return obj("Canvas", comps=[{"type": "Canvas"},
+                                {"type": "BackKey", "button": ref("/Canvas/PauseButton")}],
+               children=kids)
 
 

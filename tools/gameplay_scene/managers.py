@@ -69,7 +69,7 @@ def sound():
          "cuttersound": asset("sounds/cutter"), "firesound": asset("sounds/shot")},
     ], children=[obj("Music", comps=[
         {"type": "AudioSource", "clip": asset("sounds/music_gameplay"), "loop": True,
-         "playOnAwake": True, "volume": 0.5}])])
+         "playOnAwake": True, "volume": 0.5, "group": "music"}])])
 
 
 def level_manage():

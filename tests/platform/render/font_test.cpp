@@ -96,6 +96,81 @@ TEST_F(FontTest, LineBreaksStartANewLineAndSpacesDrawNothing) {
     EXPECT_GT(quads[1].rect.x, quads[0].rect.right());
 }
 
+TEST_F(FontTest, WrapBreaksBetweenWordsToKeepLinesWithinTheWidth) {
+    const float px = 20;
+    const float w = font->measure("Hello Grivo", px).x + 1;  // "Hello Grivo" just fits
+    struct Case {
+        const char* text;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"Hello Grivo Engineer", "Hello Grivo\nEngineer"},
+        {"Hello Grivo", "Hello Grivo"},
+        {"Hello   Grivo  Engineer ", "Hello Grivo\nEngineer"},  // spaces at breaks go
+        {"Hello Grivo \n Go to the river", "Hello Grivo\nGo to the\nriver"},
+        {" Go to", " Go to"},  // a line that fits keeps its leading space
+        {"Constructionsiteengineering is hard",
+         "Constructionsiteengineering\nis hard"},  // a long word stands alone
+        {"", ""},
+        {"a\n\nb", "a\n\nb"},  // empty lines are kept
+    };
+    for (const Case& c : cases) {
+        std::string out = font->wrap(c.text, px, w);
+        EXPECT_EQ(out, c.wrapped) << c.text;
+        // Every line of more than one word keeps within the width.
+        std::size_t start = 0;
+        for (;;) {
+            std::size_t end = out.find('\n', start);
+            std::string line = out.substr(start, end == std::string::npos ? end : end - start);
+            EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
+            if (line.find(' ') != std::string::npos) {
+                EXPECT_LE(font->measure(line, px).x, w) << line;
+            }
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+}
+
+TEST_F(FontTest, BestFitShrinksATextDownToItsMinimumSize) {
+    const std::string text = "CONSTRUCT THE BRIDGE UNDERWATER FOUNDATION USING TOWER CRANE.";
+    const Vec2 box{300, 80};
+    struct Case {
+        const char* what;
+        float size, min_size;
+        bool wrap;
+        bool fits;
+        float at_most;  // the size drawn is at most this
+    };
+    const Case cases[] = {
+        {"too big, no best fit: drawn at its size", 30, 0, true, false, 30},
+        {"best fit finds a smaller size that fits", 30, 8, true, true, 29.9f},
+        {"without wrapping it must shrink further", 30, 8, false, true, 18},
+        {"a minimum that is still too big stays at the minimum", 30, 25, true, false, 25},
+        {"a text that fits keeps its size", 12, 8, true, true, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFit f = font->fit(text, box, c.size, c.min_size, c.wrap);
+        EXPECT_EQ(f.fits, c.fits);
+        EXPECT_LE(f.size, c.at_most);
+        EXPECT_GE(f.size, std::max(c.min_size, 1.0f));
+        Vec2 m = font->measure(f.text, f.size);
+        EXPECT_FLOAT_EQ(m.x, f.extent.x);
+        EXPECT_FLOAT_EQ(m.y, f.extent.y);
+        if (c.fits) {
+            EXPECT_LE(f.extent.x, box.x + 0.5f);
+            EXPECT_LE(f.extent.y, box.y + 0.5f);
+            // Best fit is the largest size that fits, within its search step.
+            if (f.size < c.size) {
+                TextFit bigger = font->fit(text, box, f.size + 0.2f, 0, c.wrap);
+                EXPECT_FALSE(bigger.fits) << "size " << f.size;
+            }
+        }
+        EXPECT_EQ(f.text.find("  "), std::string::npos);
+    }
+}
+
 TEST_F(FontTest, UnbakedAndMalformedCharactersDrawAsQuestionMarks) {
     std::vector<GlyphQuad> q, unknown, broken;
     font->layout("?", {}, 20, HAlign::Left, VAlign::Top, &q);

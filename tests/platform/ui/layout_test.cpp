@@ -1,4 +1,5 @@
 // Layout: rect placement, nesting, canvas scaling with the screen, grids, scene fields.
+#include "platform/services/services.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace bw::test {
@@ -220,6 +221,46 @@ TEST_F(UiTest, TransformMovesAndScalesThePlacedBoxAndWhatIsInsideIt) {
             EXPECT_EQ(n.scale, (Vec2{1, 0.5f}));
         }
     EXPECT_EQ(UI::control_owner(ui().hit({400, 240})), nullptr);
+}
+
+TEST_F(UiTest, WhileABannerIsShownTheCanvasesLayOutAboveIt) {
+    load_canvas(
+        element("Pedal",
+                R"("anchor": [1, 1], "pivot": [1, 1], "pos": [-10, -10], "size": [80, 120])",
+                R"({"type": "Button", "onClick": [)" + note("pedal") + "]}") +
+        ", " + element("Top", R"("anchor": [0, 0], "pivot": [0, 0], "size": [100, 40])"));
+    Services& services = Services::of(engine());
+    struct Screen {
+        int w, h;
+    };
+    for (const Screen& s : {Screen{800, 480}, Screen{1280, 720}, Screen{1920, 1080}}) {
+        SCOPED_TRACE(::testing::Message() << s.w << "x" << s.h);
+        engine().set_screen_size(s.w, s.h);
+        const float sw = static_cast<float>(s.w), sh = static_cast<float>(s.h);
+        const float strip = Services::banner_height(s.h);
+        EXPECT_FLOAT_EQ(strip, sh * 50 / 480);
+
+        services.ads_show_banner(0);
+        ui().layout();
+        EXPECT_EQ(ui().safe_area(), (ScreenRect{0, 0, sw, sh - strip}));
+        // The whole reference screen fits above the strip: the scale follows the safe height.
+        EXPECT_FLOAT_EQ(ui().scale(), std::min(sw / 800, (sh - strip) / 480));
+        ScreenRect pedal = rect("/Canvas/Pedal");
+        EXPECT_FLOAT_EQ(pedal.bottom(), sh - strip - 10 * ui().scale());
+        EXPECT_FLOAT_EQ(pedal.right(), sw - 10 * ui().scale());
+        EXPECT_EQ(rect("/Canvas/Top").y, 0.0f);
+        // A press on the strip reaches nothing of the canvas.
+        EXPECT_EQ(ui().hit({pedal.center().x, sh - strip * 0.5f}), nullptr);
+        Recorder::log().clear();
+        ASSERT_TRUE(ui().click(at("/Canvas/Pedal")));
+        frame();
+        EXPECT_EQ(log(), std::vector<std::string>{"pedal"});
+
+        services.ads_hide_banner();
+        ui().layout();
+        EXPECT_EQ(ui().safe_area(), (ScreenRect{0, 0, sw, sh}));
+        EXPECT_FLOAT_EQ(rect("/Canvas/Pedal").bottom(), sh - 10 * ui().scale());
+    }
 }
 
 TEST_F(UiTest, GridLayoutPlacesActiveChildrenInOrder) {

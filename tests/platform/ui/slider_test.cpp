@@ -9,8 +9,8 @@ using Log = std::vector<std::string>;
 class SliderTest : public UiTest {
 protected:
     // The track is x 200..600, y 230..250 at 800 x 480; the handle is 20 x 40.
-    void load_slider(float value, bool interactable = true) {
-        std::string slider = R"({"type": "Slider", "value": )" + std::to_string(value) +
+    void load_slider(float value, bool interactable = true, const std::string& keys = "") {
+        std::string slider = R"({"type": "Slider", "value": )" + std::to_string(value) + keys +
                              R"(, "interactable": )" + (interactable ? "true" : "false") +
                              R"(, "handle": {"ref": "./Handle"}, "fill": {"ref": "./Fill"},
             "onPointerDown": [)" +
@@ -93,6 +93,129 @@ TEST_F(SliderTest, ASliderThatIsNotInteractableIgnoresThePointer) {
     frame();
     EXPECT_TRUE(log().empty());
     EXPECT_FLOAT_EQ(slider().value, 0.25f);
+}
+
+class SliderKeysTest : public SliderTest {
+protected:
+    void load_keyed(float value = 0.5f, bool interactable = true) {
+        load_slider(value, interactable,
+                    R"(, "lowKeys": ["left", "a"], "highKeys": ["right", "d"])");
+    }
+    void key(const char* name, bool down) {
+        if (down)
+            input().key_down(name);
+        else
+            input().key_up(name);
+    }
+};
+
+TEST_F(SliderKeysTest, AKeyHoldsTheSliderAtItsEndAsAFingerWould) {
+    struct Case {
+        const char* key;
+        Log held, released;
+        float end;
+    };
+    const Case cases[] = {
+        {"right", {"down 0.5", "value 1"}, {"down 0.5", "value 1", "up 1"}, 1},
+        {"d", {"down 0.5", "value 1"}, {"down 0.5", "value 1", "up 1"}, 1},
+        {"left", {"down 0.5", "value 0"}, {"down 0.5", "value 0", "up 0"}, 0},
+        {"A", {"down 0.5", "value 0"}, {"down 0.5", "value 0", "up 0"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        load_keyed();
+        Recorder::log().clear();
+        key(c.key, true);
+        frame();
+        EXPECT_EQ(log(), c.held);
+        EXPECT_TRUE(slider().is_held_by_key());
+        frame(5);
+        EXPECT_EQ(log(), c.held) << "a held key presses once";
+        EXPECT_FLOAT_EQ(slider().value, c.end);
+        key(c.key, false);
+        frame();
+        EXPECT_EQ(log(), c.released);
+        EXPECT_FALSE(slider().is_held());
+    }
+}
+
+TEST_F(SliderKeysTest, TheLastKeyOfTheSideLetsGoAndTheOtherSideWaits) {
+    load_keyed();
+    key("right", true);
+    frame();
+    key("d", true);
+    key("left", true);  // the other side, while held: ignored
+    frame();
+    key("right", false);
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.5", "value 1"})) << "D still holds it";
+    key("d", false);
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.5", "value 1", "up 1"}));
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.5", "value 1", "up 1"}))
+        << "left was already down: only a new press takes the slider";
+    key("left", false);
+    key("left", true);
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.5", "value 1", "up 1", "down 1", "value 0"}));
+}
+
+TEST_F(SliderKeysTest, PointerAndKeysDoNotShareTheSlider) {
+    load_keyed(0.25f);
+    input().touch(1, TouchPhase::began, 300, 240);  // a finger on the handle
+    frame();
+    key("right", true);
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.25"})) << "the finger holds it";
+    input().touch(1, TouchPhase::ended, 300, 240);
+    key("right", false);
+    frame();
+    Recorder::log().clear();
+    key("right", true);
+    frame();
+    input().touch(2, TouchPhase::began, 300, 240);
+    input().touch(2, TouchPhase::ended, 300, 240);
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.25", "value 1"})) << "the key holds it";
+    EXPECT_TRUE(slider().is_held_by_key());
+}
+
+TEST_F(SliderKeysTest, ATapBetweenTwoFramesPressesAndLetsGoInOneFrame) {
+    load_keyed();
+    key("right", true);
+    key("right", false);
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.5", "value 1", "up 1"}));
+    EXPECT_FALSE(slider().is_held());
+}
+
+TEST_F(SliderKeysTest, HiddenOrNotInteractableSlidersIgnoreTheirKeys) {
+    load_keyed(0.5f, false);
+    key("right", true);
+    frame();
+    EXPECT_TRUE(log().empty());
+    key("right", false);
+    load_keyed();
+    at("/Canvas/Slider").set_active(false);
+    key("left", true);
+    frame();
+    EXPECT_TRUE(log().empty());
+    EXPECT_FLOAT_EQ(slider().value, 0.5f);
+}
+
+TEST_F(SliderKeysTest, HidingAKeyHeldSliderLetsGoWithoutARelease) {
+    load_keyed();
+    key("right", true);
+    frame();
+    at("/Canvas/Slider").set_active(false);
+    frame();
+    at("/Canvas/Slider").set_active(true);
+    frame();
+    EXPECT_FALSE(slider().is_held()) << "as for a finger, the hold ends with the slider";
+    key("right", false);
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.5", "value 1"}));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "machines/joint_drive.h"
+
+#include "machines/tool_slider.h"
+
+namespace bw::tool {
+
+bool operated(const Ref<Transform>& first_joint) {
+    const Transform* j = first_joint.get();
+    const Transform* root = j ? j->parent() : nullptr;
+    return root && root->game_object().compare_tag("Maincar");
+}
+
+bool drive(Transform& joint, const RotationJoint& spec, float v, float dt) {
+    const Quat q = joint.local_rotation();
+    const double c = spec.part == Part::x ? q.x : q.y;
+    if (v > kRest && c >= spec.high_limit) {
+        joint.rotate_about(spec.axis, spec.high_rate * dt);
+        return true;
+    }
+    if (v < kRest && c <= spec.low_limit) {
+        joint.rotate_about(spec.axis, spec.low_rate * dt);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace bw::tool
