@@ -50,11 +50,10 @@ Graphics::Graphics(Engine& engine, const GraphicsDef& def) : engine_(engine), de
 ShadowQuality Graphics::shadow_quality() const {
     if (auto q = parse_shadow_quality(def_.shadow_quality)) return *q;
     const Prefs* prefs = engine_.find<Prefs>();
-    int saved = prefs ? prefs->get_int(kShadowQualityKey, static_cast<int>(kDefaultShadowQuality))
-                      : static_cast<int>(kDefaultShadowQuality);
-    // A value from a newer build or a broken save: the default.
-    if (saved < 0 || saved > 2) return kDefaultShadowQuality;
-    return static_cast<ShadowQuality>(saved);
+    if (!prefs) return kDefaultShadowQuality;
+    // Missing, or a value from a newer build or a broken save: the default.
+    return parse_shadow_quality(prefs->get_string(kShadowQualityKey))
+        .value_or(kDefaultShadowQuality);
 }
 
 std::unique_ptr<Graphics> Graphics::create(Engine& engine, const GraphicsDef& def,

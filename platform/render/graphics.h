@@ -44,9 +44,10 @@ struct GraphicsDef {
     std::string shadow_quality;
 };
 
-/// Shadow quality, saved as an int under kShadowQualityKey in the key-value store.
-enum class ShadowQuality { off = 0, low = 1, high = 2 };
-inline constexpr const char* kShadowQualityKey = "ShadowQuality";
+/// Shadow quality, saved under kShadowQualityKey in the key-value store as "off", "low" or
+/// "high" (the settings screen writes it; a missing or unknown value reads as the default).
+enum class ShadowQuality { off, low, high };
+inline constexpr const char* kShadowQualityKey = "shadowQuality";
 inline constexpr ShadowQuality kDefaultShadowQuality = ShadowQuality::high;
 /// Texels along each side of the shadow map at a quality (0: no shadows).
 int shadow_map_texels(ShadowQuality quality);
