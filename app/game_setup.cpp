@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/game_types.h"
+#include "platform/anim/anim_types.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/follow/follow_types.h"
@@ -26,6 +27,7 @@ void register_all_types() {
     register_follow_types();
     register_audio_types();
     register_ui_types();
+    register_anim_types();
     register_testing_types();
     register_game_types();
 }
