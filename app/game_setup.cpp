@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/game_types.h"
+#include "platform/anim/anim_types.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/follow/follow_types.h"
@@ -26,6 +27,7 @@ void register_all_types() {
     register_follow_types();
     register_audio_types();
     register_ui_types();
+    register_anim_types();
     register_testing_types();
     register_game_types();
 }
@@ -50,6 +52,7 @@ SetupResult make_game_engine(const GameSetup& setup) {
     // The save store first: everything else may read it while it starts.
     std::unique_ptr<Prefs> prefs = setup.data_dir.empty() ? std::make_unique<Prefs>()
                                                           : std::make_unique<Prefs>(setup.data_dir);
+    if (!prefs->last_note().empty()) debug_log().info(prefs->last_note());
     if (!setup.data_dir.empty() && !prefs->last_error().empty())
         r.warnings.push_back(prefs->last_error());
     if (!setup.data_dir.empty() && !prefs->is_persistent() && prefs->last_error().empty())

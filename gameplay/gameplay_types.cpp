@@ -1,5 +1,7 @@
 #include "game/game_types.h"
 #include "gameplay/constants.h"
+#include "gameplay/dialoge_completion_script.h"
+#include "gameplay/game_complete_script.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/gameconstant.h"
 #include "gameplay/gameplay_manager.h"
@@ -11,6 +13,7 @@
 #include "gameplay/next_level_button.h"
 #include "gameplay/prologue.h"
 #include "gameplay/sound_manager.h"
+#include "gameplay/timer.h"
 
 namespace bw {
 
@@ -20,6 +23,9 @@ void register_gameplay_types() {
     types().add<LookAt>("LookAt");
     types().add<GameplayManager>("GameplayManager");
     types().add<LevelManager>("LevelManager");
+    types().add<Timer>("Timer");
+    types().add<GameCompleteScript>("GameCompleteScript");
+    types().add<DialogeCompletionScript>("DialogeCompletionScript");
     types().add<levelManage>("levelManage");
     types().add<Prologue>("Prologue");
     types().add<GameController>("GameController");

@@ -41,6 +41,9 @@ inline constexpr const char* kEffectsMuted = "effectsMuted";
 inline constexpr const char* kControls = "controls";
 /// 1: the window fills the screen. Default 0.
 inline constexpr const char* kFullScreen = "fullScreen";
+/// Shadow quality (string): "off", "low" (1024² map) or "high" (2048²). Default "high".
+/// Read by the renderer each drawn frame (platform/render/graphics.h, kShadowQualityKey).
+inline constexpr const char* kShadowQuality = "shadowQuality";
 inline constexpr int kVolumeDefault = 100;
 
 // Choices the main menu remembers between runs.

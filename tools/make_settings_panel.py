@@ -35,6 +35,9 @@ ROWS = [
     ("choice", "Steering", "Steering",
      {"key": "controls", "options": ["Steering", "Button"], "labels": ["WHEEL", "BUTTONS"]}),
     ("toggle", "FullScreen", "Full screen", {"key": "fullScreen", "on": "ON", "off": "OFF"}),
+    ("choice", "Shadows", "Shadows",
+     {"key": "shadowQuality", "options": ["off", "low", "high"], "labels": ["OFF", "LOW", "HIGH"],
+      "default": "high"}),
 ]
 
 
@@ -98,12 +101,14 @@ def row(kind, name, caption, s):
         children += [
             button("Previous", "<", at_control(0, 46), [bind(path, "SettingChoice", "Previous")],
                    size=22),
-            {"name": "Value", "components": [at_control(52, 172), text(s["labels"][0], 18)]},
+            {"name": "Value", "components": [
+                at_control(52, 172),
+                text(s["labels"][s["options"].index(s.get("default", s["options"][0]))], 18)]},
             button("Next", ">", at_control(230, 46), [bind(path, "SettingChoice", "Next")],
                    size=22),
         ]
         comps.append({"type": "SettingChoice", "key": s["key"], "options": s["options"],
-                      "labels": s["labels"], "defaultValue": s["options"][0],
+                      "labels": s["labels"], "defaultValue": s.get("default", s["options"][0]),
                       "label": {"ref": path + "/Value"}})
     elif kind == "toggle":
         children.append(button("Toggle", s["off"], at_control(0, 150),

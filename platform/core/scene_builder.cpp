@@ -93,6 +93,7 @@ private:
         if (parent) {
             raw->transform().parent_ = &parent->transform();
             parent->transform().children_.push_back(&raw->transform());
+            raw->transform().changed();
         } else {
             data_->roots.push_back(raw);
         }

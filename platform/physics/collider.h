@@ -9,6 +9,7 @@
 // the object's MeshFilter; convex).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/describe.h"
@@ -61,6 +62,7 @@ private:
     BodyId static_body_;
     Pose last_pose_;
     Pose last_local_;  // in the body's frame, for a collider on a child of its body
+    std::uint64_t synced_version_ = 0;  // pose version of the object when last followed
 };
 
 class BoxCollider : public Collider {

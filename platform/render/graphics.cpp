@@ -12,6 +12,7 @@
 #include "platform/render/render_assets.h"
 #include "platform/render/ui_layer.h"
 #include "platform/services/services.h"
+#include "platform/store/prefs.h"
 #include "platform/tween/camera_fade.h"
 #include "platform/ui/notice.h"
 #include "platform/ui/ui.h"
@@ -25,7 +26,35 @@ constexpr int kPurgeEvery = 300;  // frames between sweeps of GPU copies nobody 
 
 }  // namespace
 
+int shadow_map_texels(ShadowQuality quality) {
+    switch (quality) {
+        case ShadowQuality::off:
+            return 0;
+        case ShadowQuality::low:
+            return 1024;
+        case ShadowQuality::high:
+            return 2048;
+    }
+    return 2048;
+}
+
+std::optional<ShadowQuality> parse_shadow_quality(std::string_view name) {
+    if (name == "off") return ShadowQuality::off;
+    if (name == "low") return ShadowQuality::low;
+    if (name == "high") return ShadowQuality::high;
+    return std::nullopt;
+}
+
 Graphics::Graphics(Engine& engine, const GraphicsDef& def) : engine_(engine), def_(def) {}
+
+ShadowQuality Graphics::shadow_quality() const {
+    if (auto q = parse_shadow_quality(def_.shadow_quality)) return *q;
+    const Prefs* prefs = engine_.find<Prefs>();
+    if (!prefs) return kDefaultShadowQuality;
+    // Missing, or a value from a newer build or a broken save: the default.
+    return parse_shadow_quality(prefs->get_string(kShadowQualityKey))
+        .value_or(kDefaultShadowQuality);
+}
 
 std::unique_ptr<Graphics> Graphics::create(Engine& engine, const GraphicsDef& def,
                                            std::string* error) {
@@ -264,6 +293,8 @@ void Graphics::draw_service_overlays(UiDrawList& list) {
 void Graphics::draw_frame() {
     PixelSize px = window_->drawable_size();
     if (px.width > 0 && px.height > 0) engine_.set_screen_size(px.width, px.height);
+    // The setting may change while the game runs (the settings screen): follow it.
+    renderer_->set_shadow_map_size(shadow_map_texels(shadow_quality()));
     renderer_->begin_frame(Color::black());
 
     // Cameras lowest depth first; those under the last one that clears everything are hidden.

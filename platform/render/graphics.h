@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,19 @@ struct GraphicsDef {
     std::string title = "Bridgeworks";
     /// Font file used when the assets folder has no fonts/DejaVuSans.ttf (overlays, UI).
     std::string fallback_font;
+    /// "off", "low" or "high" for this run; empty: the saved setting (kShadowQualityKey).
+    std::string shadow_quality;
 };
+
+/// Shadow quality, saved under kShadowQualityKey in the key-value store as "off", "low" or
+/// "high" (the settings screen writes it; a missing or unknown value reads as the default).
+enum class ShadowQuality { off, low, high };
+inline constexpr const char* kShadowQualityKey = "shadowQuality";
+inline constexpr ShadowQuality kDefaultShadowQuality = ShadowQuality::high;
+/// Texels along each side of the shadow map at a quality (0: no shadows).
+int shadow_map_texels(ShadowQuality quality);
+/// The quality named "off", "low" or "high"; nullopt for anything else.
+std::optional<ShadowQuality> parse_shadow_quality(std::string_view name);
 
 class Graphics : public Subsystem {
 public:
@@ -87,6 +100,9 @@ public:
     const Font* font(std::string_view asset_path = {});
     /// Keeps text alive until the frame's UI list is drawn (UiText holds a view).
     std::string_view keep_text(std::string text);
+
+    /// The shadow quality drawn now: the run's override, else the saved setting.
+    ShadowQuality shadow_quality() const;
 
     /// Counts of the last frame's scene.
     const RenderStats& stats() const { return renderer_->stats(); }

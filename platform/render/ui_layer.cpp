@@ -1,6 +1,7 @@
 #include "platform/render/ui_layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/input.h"
 #include "platform/render/graphics.h"
@@ -68,7 +69,8 @@ void add_canvases(const UI& ui, Graphics& graphics, UiDrawList& list) {
             UiText t;
             t.font = graphics.font(text->font.path);
             if (!t.font) continue;
-            TextFit fit = fit_text(*text, *t.font, node.rect, ui.scale());
+            // Text in a scaled object is scaled with it.
+            TextFit fit = fit_text(*text, *t.font, node.rect, ui.scale() * std::fabs(node.scale.y));
             t.text = graphics.keep_text(std::move(fit.text));
             t.rect = box;
             t.size = fit.size;

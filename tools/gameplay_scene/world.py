@@ -13,14 +13,15 @@ def environment():
              "shadows": True}]))
     south_len = RIVER_SOUTH + 200
     kids.append(block("SouthBank", [0, -5, RIVER_SOUTH - south_len / 2], [400, 10, south_len],
-                      GRASS, collider=True))
+                      GRASS, collider=True, shadows=False))
     north_len = 200
     kids.append(block("NorthBank", [0, -5, RIVER_NORTH + north_len / 2], [400, 10, north_len],
-                      GRASS_N, collider=True))
+                      GRASS_N, collider=True, shadows=False))
     kids.append(block("RiverBed", [0, -7, (RIVER_SOUTH + RIVER_NORTH) / 2],
-                      [400, 2, RIVER_NORTH - RIVER_SOUTH + 2], RIVERBED, collider=True))
+                      [400, 2, RIVER_NORTH - RIVER_SOUTH + 2], RIVERBED, collider=True,
+                      shadows=False))
     kids.append(block("Water", [0, -2.2, (RIVER_SOUTH + RIVER_NORTH) / 2],
-                      [400, 0.2, RIVER_NORTH - RIVER_SOUTH], WATER))
+                      [400, 0.2, RIVER_NORTH - RIVER_SOUTH], WATER, shadows=False))
     kids.append(river_fail())
     # Roads: home town to the river, Twin City beyond it.
     road_s = RIVER_SOUTH + 120

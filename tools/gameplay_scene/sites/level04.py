@@ -18,7 +18,7 @@ def parking_spot(name, pos, size, extra_children=(), active=True):
     """A parking spot: its marker (a flat plane, the MeshRenderer the task hides) and its
     trigger volume, 3 m high, on the same object; MixerTruckParking on it."""
     sx, sz = size[0] / 10.0, size[1] / 10.0  # the plane mesh is 10 x 10
-    comps = look("plane", ORANGE) + [
+    comps = look("plane", ORANGE, shadows=False) + [
         {"type": "BoxCollider", "size": [10, 3, 10], "center": [0, 1.5, 0], "isTrigger": True},
         {"type": "MixerTruckParking",
          "sound_GP": ref("/Game play Sound"),

@@ -26,7 +26,7 @@ def patches():
         pieces.append(obj("Patch%03d" % i, tag="paint",
                           pos=[COLUMNS[col], 0.075, row * LENGTH + LENGTH / 2],
                           scale=[1.96, 0.05, LENGTH - 0.04],
-                          comps=look("cube", colour, material="LooseAsphalt%d" % tone) + [{"type": "BoxCollider", "size": [1, 1, 1]}]))
+                          comps=look("cube", colour, material="LooseAsphalt%d" % tone, shadows=False) + [{"type": "BoxCollider", "size": [1, 1, 1]}]))
     return pieces
 
 
