@@ -132,6 +132,41 @@ def crane_controls():
     ])
 
 
+def plow_controls():
+    """The plow truck's control set (shown by PlowTruckToolWorking while the truck is the
+    machine operated): the "PlowHead" slider, held left to lower the head and right to lift
+    it; F and R (or Page Down and Page Up) hold it on a desktop."""
+    handler = "/Canvas/PlowControls"
+    slider = crane_slider("PlowHead", "PLOW HEAD  < DOWN (F)   UP (R) >", -300)
+    slider["components"][2].update({
+        "onPointerDown": [bind(handler, "PlowTruckToolInput", "RotateArm")],
+        "onPointerUp": [bind(handler, "PlowTruckToolInput", "ReleaseButton")],
+        "lowKeys": ["f", "pagedown"], "highKeys": ["r", "pageup"]})
+    return obj("PlowControls", active=False,
+               comps=[{"type": "PlowTruckToolInput", "sound1": ref("/Game play Sound")}],
+               children=[slider])
+
+
+def task_panel():
+    """What the machine levels show of their task at the top of the screen: the progress
+    line ("Bumps levelled 31 / 48") and, below it, what is left to do."""
+    return obj("TaskPanel", active=False, comps=[
+        rect((0.5, 0), (0, 14), (440, 62), (0.5, 0)), {"type": "Image", "color": PANEL}],
+        children=[
+            label("Label", "", 19, BUTTON, rect((0.5, 0), (0, 6), (420, 28), (0.5, 0)),
+                  fit_down_to=12),
+            label("Hint", "", 13, LIGHT_TEXT, rect((0.5, 1), (0, -6), (420, 22), (0.5, 1)),
+                  fit_down_to=10)])
+
+
+def prompt(name, text, color=BUTTON):
+    """A prompt in the middle of the screen, shown for a few seconds by a task."""
+    return obj(name, active=False, comps=[
+        rect((0.5, 0.5), (0, -70), (520, 54)), {"type": "Image", "color": [0, 0, 0, 0.7]}],
+        children=[label("Text", text, 20, color, rect((0, 0, 1, 1), size=(-20, -10)),
+                        fit_down_to=12)])
+
+
 def dim():
     return {"type": "Image", "color": [0, 0, 0, 0.55]}
 
@@ -192,9 +227,14 @@ def dialogs():
                              rect((0.5, 0.5), (0, -10), (400, 60))))
     fail = dialog("LevelFailedDialog", "LEVEL FAILED",
                   [("Restart", "RETRY", op("RestartGame")), ("MainMenu", "MENU", op("MainMenu"))],
-                  body=label("Message", "Try again!", 18, LIGHT_TEXT,
-                             rect((0.5, 0.5), (0, -10), (400, 60))))
-    return [objective, pause, rate, done, fail]
+                  body=label("Message", "Your machine went into the river. Try again!", 18,
+                             LIGHT_TEXT, rect((0.5, 0.5), (0, -10), (400, 60)), fit_down_to=12))
+    short = dialog("DeliveryFailedDialog", "LEVEL FAILED",
+                   [("Restart", "RETRY", op("RestartGame")), ("MainMenu", "MENU", op("MainMenu"))],
+                   body=label("Message", "Not enough material was delivered. Try again!", 18,
+                              LIGHT_TEXT, rect((0.5, 0.5), (0, -10), (400, 60)),
+                              fit_down_to=12))
+    return [objective, pause, rate, done, fail, short]
 
 
 def canvas():
@@ -209,8 +249,14 @@ def canvas():
             children=[obj("Fill", comps=[rect((0, 0, 1, 1), size=(-6, -6)),
                                          {"type": "Image", "color": [0.2, 0.8, 0.3, 1],
                                           "fillMethod": "horizontal", "fillAmount": 0}])]),
-        button("SubmitButton", "SUBMIT", rect((0.5, 0), (0, 54), (140, 40), (0.5, 0)), [],
-               active=False),
+        button("SubmitButton", "SUBMIT", rect((0.5, 0), (0, 54), (140, 40), (0.5, 0)),
+               [bind("/DeliveryCheck", "Submitted", "submit"),
+                bind("/Game play Sound", "SoundManager", "playClickSound")], active=False),
+        plow_controls(),
+        task_panel(),
+        prompt("UnloadPrompt", "STOP HERE AND UNLOAD THE CEMENT"),
+        prompt("NotFilledReason", "The drum is empty: fill it at the concrete plant first",
+               color=LIGHT_TEXT),
         # The distance to the guidance arrow's target, beside the arrow (GuidanceDistance).
         obj("GuidanceDistance", comps=[{"type": "GuidanceDistance",
                                         "box": ref("/Canvas/GuidanceDistance/Box"),
