@@ -1,7 +1,11 @@
 #include "game/game_types.h"
+#include "machines/bridge_drilling.h"
 #include "machines/craneworking.h"
+#include "machines/cutterworking.h"
+#include "machines/driller_working.h"
 #include "machines/loading_control_script.h"
 #include "machines/longcraneworking.h"
+#include "machines/scoop_working.h"
 #include "machines/stream_working.h"
 #include "machines/tool_input.h"
 #include "machines/truck_tool_working.h"
@@ -22,6 +26,10 @@ void register_machines_types() {
     types().add<LoaderTruckToolWorking>("LoaderTruckToolWorking");
     types().add<PlowTruckToolWorking>("PlowTruckToolWorking");
     types().add<streamWorking>("streamWorking");
+    types().add<ScoopWorking>("ScoopWorking");
+    types().add<DrillerWorking>("DrillerWorking");
+    types().add<cutterworking>("cutterworking");
+    types().add<BridgeDrilling>("BridgeDrilling");
 }
 
 }  // namespace bw
