@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
+#include "app/frame_pacer.h"
 #include "app/game_setup.h"
+#include "app/guarded.h"
 #include "app/options.h"
 #include "app/run_scenario.h"
 #include "platform/render/graphics.h"
@@ -29,16 +30,20 @@ bool has_display() {
     return (x && *x) || (wl && *wl);
 }
 
-bw::GraphicsDef graphics_def(bool window_mode) {
+bw::GraphicsDef graphics_def(bool window_mode, const bw::AppOptions& o) {
     bw::GraphicsDef def;
     def.window_mode = window_mode;
+    def.vsync = o.fps != 0;
+    def.shadow_quality = o.shadows;
     def.fallback_font = std::string(BW_DEFAULT_ASSETS) + "/fonts/DejaVuSans.ttf";
     return def;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using namespace bw;
     std::vector<std::string> args(argv + 1, argv + argc);
     OptionsResult parsed = parse_options(args);
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
     Graphics* graphics = nullptr;
     if (window_mode || screenshot) {
         std::string error;
-        std::unique_ptr<Graphics> g = Graphics::create(engine, graphics_def(window_mode), &error);
+        std::unique_ptr<Graphics> g =
+            Graphics::create(engine, graphics_def(window_mode, o), &error);
         if (!g) return fail("cannot draw: " + error);
         graphics = &engine.add(std::move(g));
     }
@@ -101,6 +107,9 @@ int main(int argc, char** argv) {
     }
 
     using Clock = std::chrono::steady_clock;
+    // Paced to the display: vsync where the driver honours it, else a sleep until the next
+    // frame time of the target rate (software GL would otherwise draw a menu at 130 fps).
+    FramePacer pacer(o.fps);
     auto last = Clock::now();
     for (int frame = 0; (o.frames < 0 || frame < o.frames) && !engine.quit_requested(); ++frame) {
         graphics->poll_events();
@@ -109,10 +118,13 @@ int main(int argc, char** argv) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.frame(frame == 0 ? kHeadlessFrame : std::clamp(dt, 0.0f, kMaxFrame));
-        // Without vsync (some X servers refuse it) present returns at once: keep to 60 fps.
-        auto spent = Clock::now() - now;
-        if (spent < std::chrono::milliseconds(4))
-            std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        pacer.wait();
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bw::run_guarded([&] { return run(argc, argv); });
 }

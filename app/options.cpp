@@ -15,6 +15,9 @@ std::string usage_text() {
            "  --assets DIR           use another assets folder (with its own build.json)\n"
            "  --screenshot FILE.png  after the frames, render and write the picture\n"
            "  --platform desktop|phone  which input branch the game takes\n"
+           "  --fps N                window mode: at most N frames a second (default 60, with\n"
+           "                         vsync where the driver honours it); 0: uncapped, no vsync\n"
+           "  --shadows off|low|high shadow quality for this run (default: the saved setting)\n"
            "  --help                 this text\n";
 }
 
@@ -77,6 +80,24 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
                     o.platform = Platform::phone;
                 else
                     r.error = "--platform is desktop or phone, not \"" + *v + "\"";
+            }
+        } else if (a == "--fps") {
+            if (auto v = value_of(i, a)) {
+                int n = -1;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 0 || n > 1000)
+                    r.error =
+                        "--fps needs a whole number of frames a second from 0 to 1000, not \"" +
+                        *v + "\"";
+                else
+                    o.fps = n;
+            }
+        } else if (a == "--shadows") {
+            if (auto v = value_of(i, a)) {
+                if (*v == "off" || *v == "low" || *v == "high")
+                    o.shadows = *v;
+                else
+                    r.error = "--shadows is off, low or high, not \"" + *v + "\"";
             }
         } else {
             r.error = "unknown option \"" + a + "\" (see --help)";

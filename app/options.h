@@ -17,6 +17,8 @@ struct AppOptions {
     std::string script;      // scenario to run (implies headless)
     std::string screenshot;  // PNG written after the frames
     Platform platform = Platform::desktop;
+    int fps = 60;         // window frame rate cap; 0: uncapped and no vsync
+    std::string shadows;  // shadow quality for this run (off, low, high); empty: the saved one
     bool help = false;
 };
 

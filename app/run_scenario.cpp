@@ -3,24 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "platform/core/file_read.h"
 #include "testing/scenario_parser.h"
 #include "testing/scenario_runner.h"
 
 namespace bw {
 
 int run_scenario_file(const std::string& file, GameSetup setup, const std::string& data_dir) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "bridgeworks: cannot read scenario \"%s\"\n", file.c_str());
+    std::string text, error;
+    if (!read_file(file, file_limits::kScript, text, error)) {
+        std::fprintf(stderr, "bridgeworks: scenario %s\n", error.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    scenario::ParseResult parsed = scenario::parse_scenario(text.str(), file);
+    scenario::ParseResult parsed = scenario::parse_scenario(text, file);
     if (!parsed.ok()) {
         for (const auto& e : parsed.errors)
             std::cout << e.message << "\n";

@@ -1,6 +1,7 @@
 #include "gameplay/gameplay_manager.h"
 
 #include "gameplay/gameconstant.h"
+#include "gameplay/next_level_button.h"
 #include "platform/audio/audio.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
@@ -36,7 +37,8 @@ void GameplayManager::describe(Describe<GameplayManager>& d) {
         .method("ShowRateUs", &GameplayManager::ShowRateUs)
         .method("RateUslink", &GameplayManager::RateUslink)
         .method("RateUsYes", &GameplayManager::RateUsYes)
-        .method("RateUsNo", &GameplayManager::RateUsNo);
+        .method("RateUsNo", &GameplayManager::RateUsNo)
+        .method("NextLevel", &GameplayManager::NextLevel);
 }
 
 std::string GameplayManager::objective_text(int level) {
@@ -70,6 +72,12 @@ void GameplayManager::awake() {
 
 void GameplayManager::on_start() {
     Audio::of(engine()).set_paused(false);
+    apply_controls();
+    if (Gameconstant::selectedlevel != 1) start(Start_objective());
+}
+
+void GameplayManager::apply_controls() {
+    controls_shown_ = Gameconstant::controls;
     if (Gameconstant::controls == "Steering") {
         set_active(left_btn, false);
         set_active(right_btn, false);
@@ -79,7 +87,11 @@ void GameplayManager::on_start() {
         set_active(right_btn, true);
         set_active(steering, false);
     }
-    if (Gameconstant::selectedlevel != 1) start(Start_objective());
+}
+
+void GameplayManager::update() {
+    // The settings screen may change the steering mode during the level.
+    if (Gameconstant::controls != controls_shown_) apply_controls();
 }
 
 void GameplayManager::show_objective(int level) {
@@ -155,6 +167,12 @@ void GameplayManager::RateUsYes() {
     RateUslink();
     if (RateusDLG) RateusDLG->set_active(false);
     if (levelCompletDLG) levelCompletDLG->set_active(true);
+}
+
+void GameplayManager::NextLevel() {
+    if (!NextLevelButton::next_level_open()) return;
+    GameManager::Instance()->levelNo = NextLevelButton::next_level();
+    leave_to("GamePlay");
 }
 
 void GameplayManager::RateUsNo() {

@@ -6,7 +6,7 @@
 namespace bw {
 
 void KeyboardPedals::describe(Describe<KeyboardPedals>& d) {
-    d.field("controller", &KeyboardPedals::controller);
+    d.field("controller", &KeyboardPedals::controller).field("pedals", &KeyboardPedals::pedals);
 }
 
 namespace {
@@ -22,6 +22,7 @@ void follow(bool held, bool& was, GameController& g, void (GameController::*pres
 void KeyboardPedals::update() {
     GameController* g = controller.get();
     if (!g) return;
+    if (GameObject* p = pedals.get(); p && !p->active_in_hierarchy()) return;
     const Input& in = Input::of(engine());
     follow(in.key_held("w") || in.key_held("up"), gas_, *g, &GameController::AccelerationStart,
            &GameController::AccelerationStop);

@@ -2,6 +2,10 @@
 // accelerator, S or Down the reverse pedal, Space the brake; each press and release goes to
 // the same GameController operations as the on-screen pedals (steering comes from the
 // "Horizontal" axis, which the car reads itself).
+//
+// `pedals` (optional) is the on-screen pedal set: while it is hidden (a task has taken the
+// machine's controls away) the keys do nothing, and a key let go meanwhile is released when
+// the pedals come back.
 #pragma once
 
 #include "platform/core/describe.h"
@@ -13,6 +17,7 @@ class GameController;
 class KeyboardPedals : public Component {
 public:
     Ref<GameController> controller;
+    Ref<GameObject> pedals;
 
     static void describe(Describe<KeyboardPedals>& d);
 

@@ -4,6 +4,7 @@
 #include "machines/hook_attach.h"
 #include "machines/loading_control_script.h"
 #include "machines/longcraneworking.h"
+#include "machines/stream_working.h"
 #include "machines/tool_input.h"
 #include "machines/truck_tool_working.h"
 #include "platform/core/describe.h"
@@ -24,6 +25,7 @@ void register_machines_types() {
     types().add<PlowTruckToolWorking>("PlowTruckToolWorking");
     types().add<hookAttach>("hookAttach");
     types().add<CraneHookLine>("CraneHookLine");
+    types().add<streamWorking>("streamWorking");
 }
 
 }  // namespace bw

@@ -4,6 +4,8 @@
 #include "menus/menu_records.h"
 #include "platform/core/engine.h"
 #include "platform/services/services.h"
+#include "platform/store/prefs.h"
+#include "progress/persistent_keys.h"
 
 namespace bw {
 
@@ -30,6 +32,9 @@ void CharacterSelection::on_enable() {
     if (!characterInitilized) {
         CacheCharacter(LoadALLCharacters());
         characterInitilized = true;
+        // A new main menu opens on the entry the player chose last, in this run or before.
+        if (const char* key = remembered_key())
+            currentCharacter = Prefs::of(engine()).get_int(key, currentCharacter);
     }
     // The record count may have changed since the entry was last shown.
     if (!has_record(totalNoOfCharacter)) currentCharacter = 0;
@@ -120,6 +125,10 @@ void RobotSelection::describe(Describe<RobotSelection>& d) {
         .field("staminaRecoveryFillImage", &RobotSelection::staminaRecoveryFillImage);
 }
 
+const char* RobotSelection::remembered_key() const {
+    return keys::kLastEngineer;
+}
+
 void RobotSelection::on_enable() {
     GameManager* records = menu_records();
     totalNoOfCharacter = records ? records->GetALLRobotsCount() : 0;
@@ -159,6 +168,10 @@ void BikeSelection::describe(Describe<BikeSelection>& d) {
         .field("brakingPowerFillImage", &BikeSelection::brakingPowerFillImage)
         .field("topSpeedFillImage", &BikeSelection::topSpeedFillImage)
         .field("handlingFillImage", &BikeSelection::handlingFillImage);
+}
+
+const char* BikeSelection::remembered_key() const {
+    return keys::kLastVehicle;
 }
 
 void BikeSelection::on_enable() {

@@ -63,6 +63,8 @@ protected:
     void show_select_button(bool has);
     /// Every template of a resource folder; a load error is logged and gives none.
     std::vector<TemplateRef> load_models(const char* folder);
+    /// The store key of the entry chosen last (opened on at the first enable); none: 0.
+    virtual const char* remembered_key() const { return nullptr; }
 
     std::vector<Ref<GameObject>> characters;
 };
@@ -85,6 +87,7 @@ public:
 protected:
     /// Record count, the base step, then interstitial 2.
     void on_enable() override;
+    const char* remembered_key() const override;
 };
 
 class BikeSelection : public CharacterSelection {
@@ -105,6 +108,7 @@ public:
 protected:
     /// Record count, the base step, then interstitial 3.
     void on_enable() override;
+    const char* remembered_key() const override;
 };
 
 /// The fox carousel: its bars are left as authored.

@@ -1,5 +1,7 @@
 #include "menus/level_selection.h"
 
+#include "platform/ui/notice.h"
+
 #include "menus/main_ui_handler.h"
 #include "menus/menu_records.h"
 #include "platform/core/engine.h"
@@ -18,7 +20,8 @@ void LevelButtonHandler::describe(Describe<LevelButtonHandler>& d) {
         .field("colorLocked", &LevelButtonHandler::colorLocked)
         .field("normalLocked", &LevelButtonHandler::normalLocked)
         .method("UpdateUI", &LevelButtonHandler::UpdateUI)
-        .method("OnButtonClick", &LevelButtonHandler::OnButtonClick);
+        .method("OnButtonClick", &LevelButtonHandler::OnButtonClick)
+        .method("LockedClick", &LevelButtonHandler::LockedClick);
 }
 
 UiAsset LevelButtonHandler::level_picture(Resources& resources, const std::string& imageLink) {
@@ -55,6 +58,17 @@ void LevelButtonHandler::UpdateUI() {
 void LevelButtonHandler::OnButtonClick() {
     if (MainUIHandler* handler = MainUIHandler::Instance())
         handler->levelSelection_OnLevelSelect(levelNo);
+}
+
+std::string LevelButtonHandler::locked_notice(int index) {
+    // The level before it opens it; the first one has none to point at.
+    if (index < 1) return "This level is locked";
+    return "Finish level " + std::to_string(index) + " first";
+}
+
+void LevelButtonHandler::LockedClick() {
+    if (!locked) return;
+    Notice::of(engine()).show(locked_notice(levelNo));
 }
 
 void LevelUIHandler::describe(Describe<LevelUIHandler>& d) {

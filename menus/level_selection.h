@@ -37,6 +37,11 @@ public:
     void UpdateUI();
     /// Picks this button's level (MainUIHandler.levelSelection_OnLevelSelect).
     void OnButtonClick();
+    /// A tap on the lock mark of a locked level: says which level opens it
+    /// ("Finish level 2 first" on the third button) in a notice.
+    void LockedClick();
+    /// The notice of a tap on the locked level of 0-based `index`.
+    static std::string locked_notice(int index);
     /// The record shown.
     const LevelModelFly& level_model() const { return levelModel; }
 

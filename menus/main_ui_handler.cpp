@@ -140,6 +140,7 @@ void MainUIHandler::Play() {
 
 void MainUIHandler::robotSelection_SelectRobot(int index) {
     if (GameManager* m = GameManager::Instance()) m->selectedRoot = index;
+    Prefs::of(engine()).set_int(keys::kLastEngineer, index);
     TurnOnUI(UIScreens::BIKE_SELECTION);
     click();
 }
@@ -151,6 +152,7 @@ void MainUIHandler::robotSelectionBack() {
 
 void MainUIHandler::bikeSelection_CharacterSelect(int index) {
     if (GameManager* m = GameManager::Instance()) m->bikeSelected = index;
+    Prefs::of(engine()).set_int(keys::kLastVehicle, index);
     TurnOnUI(UIScreens::LEVEL_SELECTION);
     click();
 }

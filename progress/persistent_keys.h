@@ -27,4 +27,29 @@ inline constexpr const char* kFourWheelDrive = "fourwheeldrive";
 
 inline constexpr int kSteerDefault = 20;
 
+// Settings (the settings screen; progress/game_settings.h applies them).
+/// Music volume, 0..100. Default 100.
+inline constexpr const char* kMusicVolume = "musicVolume";
+/// 1: the music is muted (its volume is kept). Default 0.
+inline constexpr const char* kMusicMuted = "musicMuted";
+/// Volume of every other sound (effects, engines, clicks), 0..100. Default 100.
+inline constexpr const char* kEffectsVolume = "effectsVolume";
+/// 1: the effects are muted. Default 0.
+inline constexpr const char* kEffectsMuted = "effectsMuted";
+/// Steering mode (string): "Steering" (on-screen wheel) or "Button" (left/right buttons).
+/// Absent: the process default of Gameconstant::controls.
+inline constexpr const char* kControls = "controls";
+/// 1: the window fills the screen. Default 0.
+inline constexpr const char* kFullScreen = "fullScreen";
+/// Shadow quality (string): "off", "low" (1024² map) or "high" (2048²). Default "high".
+/// Read by the renderer each drawn frame (platform/render/graphics.h, kShadowQualityKey).
+inline constexpr const char* kShadowQuality = "shadowQuality";
+inline constexpr int kVolumeDefault = 100;
+
+// Choices the main menu remembers between runs.
+/// Index of the engineer chosen last in the character carousel. Default 0.
+inline constexpr const char* kLastEngineer = "lastEngineer";
+/// Index of the vehicle chosen last in the vehicle carousel. Default 0.
+inline constexpr const char* kLastVehicle = "lastVehicle";
+
 }  // namespace bw::keys

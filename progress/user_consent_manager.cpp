@@ -39,6 +39,9 @@ void UserConsentManager::answer(bool consent) {
     Prefs& prefs = Prefs::of(engine());
     prefs.set_int(keys::kUserConsent, consent ? 1 : 0);
     prefs.set_int(keys::kTermsShown, 1);
+    // Saved at once: a crash before the next save must not ask the question again.
+    if (!prefs.flush() && prefs.is_persistent())
+        debug_log().warning("consent not saved: " + prefs.last_error());
     userConsent = consent;
     Services::of(engine()).ads_initialize(consent);
     if (TermsPanel) TermsPanel->set_active(false);

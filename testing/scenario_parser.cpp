@@ -54,7 +54,8 @@ std::size_t find_outside_strings(std::string_view s, char stop) {
 }
 
 // A piece of the line for a message, cut short when long. Control characters (which a
-// decoded string may hold) are written as escapes, so that a message stays one line.
+// decoded string may hold) and bytes of 0x80 and above are written as escapes, so that a
+// message stays one line of ASCII.
 std::string cut(std::string_view raw) {
     constexpr std::size_t kMax = 60;
     static constexpr char kHex[] = "0123456789abcdef";
@@ -67,6 +68,11 @@ std::string cut(std::string_view raw) {
             out += "\\t";
         } else if (u < 0x20 || u == 0x7f) {
             out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else if (u >= 0x80) {
+            // A raw byte of a bad file is no valid UTF-8 on its own; nor is a cut sequence.
+            out += "\\x";
             out += kHex[u >> 4];
             out += kHex[u & 0xf];
         } else {

@@ -1,6 +1,7 @@
 // CameraController: points the main camera's follow behaviours at the player's machine
 // (tagged "Maincar"), resets them when the player changes machine, and cycles through
-// five views on the camera button.
+// five views on the camera button. At start it takes the anchors of that machine, so
+// every view follows the machine of the level.
 //
 // Fields: cam (current view 1..5, default 2), MainCam (the main camera, carrying the
 // smooth-follow behaviour), cam1 (its vehicle camera behaviour), Cameras (the current

@@ -5,8 +5,10 @@
 #include "vehicles/car_controller.h"
 #include "vehicles/free_rotate_camera.h"
 #include "vehicles/internal_cam_script.h"
+#include "vehicles/mixer_drum.h"
 #include "vehicles/motion.h"
 #include "vehicles/tyre_motion.h"
+#include "vehicles/vehicle_reset.h"
 #include "vehicles/vehicle_skin.h"
 
 namespace bw {
@@ -26,6 +28,8 @@ void register_vehicles_types() {
     types().add<ChangeChainTexture>("ChangeChainTexture");
     types().add<streamRollerTyresMovement>("streamRollerTyresMovement");
     types().add<CarController>("CarController");
+    types().add<MixerDrum>("MixerDrum");
+    types().add<VehicleReset>("VehicleReset");
 }
 
 }  // namespace bw

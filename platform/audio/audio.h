@@ -6,7 +6,8 @@
 //     audio.set_paused(false);            // "resume all audio": each goes on where it was
 //
 // Audio advances with real time, not game time: a time scale of 0 does not hold sounds,
-// the global pause does. Making an Audio registers the clip loader on the engine's
+// the global pause does. Two group volumes (music and effects, the settings' sliders) scale
+// every source of their group. Making an Audio registers the clip loader on the engine's
 // resources, so scene files can name sounds.
 #pragma once
 
@@ -34,12 +35,23 @@ public:
     void set_paused(bool paused) { system_.set_paused(paused); }
     bool is_paused() const { return system_.is_paused(); }
 
+    /// The groups an AudioSource belongs to (its "group" field).
+    static constexpr std::string_view kMusic = "music";
+    static constexpr std::string_view kEffects = "effects";
+    static bool is_group(std::string_view group) { return group == kMusic || group == kEffects; }
+    /// Volume of a group, linear 0..1 (1 at first), multiplied with the own volume of each
+    /// source of the group; the sources follow a change by the end of the frame.
+    void set_group_volume(std::string_view group, float volume);
+    float group_volume(std::string_view group) const;
+
     void end_frame(float real_dt) override;
 
 private:
     static AudioSystemDef with_log_reports(AudioSystemDef def);
 
     AudioSystem system_;
+    float music_volume_ = 1.0f;
+    float effects_volume_ = 1.0f;
 };
 
 }  // namespace bw

@@ -8,11 +8,22 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
+        .field("group", &AudioSource::group)
         .method("Play", &AudioSource::Play)
         .method("PlayOneShot",
                 static_cast<void (AudioSource::*)(AudioClipRef)>(&AudioSource::PlayOneShot))
         .method("Stop", &AudioSource::Stop)
         .method("Pause", &AudioSource::Pause);
+}
+
+std::string AudioSource::validate() const {
+    if (!Audio::is_group(group))
+        return "group must be \"effects\" or \"music\", not \"" + group + "\"";
+    return {};
+}
+
+float AudioSource::heard_volume() const {
+    return volume * (audio_ ? audio_->group_volume(group) : 1.0f);
 }
 
 bool AudioSource::prepare(const char* operation) {
@@ -24,8 +35,8 @@ bool AudioSource::prepare(const char* operation) {
     if (!id_) {
         audio_ = &Audio::of(engine());
         id_ = audio_->system().create_source(
-            {.clip = clip, .loop = loop, .pitch = pitch, .volume = volume});
-        applied_ = {clip, loop, volume, pitch};
+            {.clip = clip, .loop = loop, .pitch = pitch, .volume = heard_volume()});
+        applied_ = {clip, loop, heard_volume(), pitch};
     }
     apply();
     return true;
@@ -36,9 +47,10 @@ void AudioSource::apply() const {
     AudioSystem& sys = audio_->system();
     if (applied_.clip != clip) sys.set_clip(id_, clip);
     if (applied_.loop != loop) sys.set_loop(id_, loop);
-    if (applied_.volume != volume) sys.set_volume(id_, volume);
+    const float heard = heard_volume();
+    if (applied_.volume != heard) sys.set_volume(id_, heard);
     if (applied_.pitch != pitch) sys.set_pitch(id_, pitch);
-    applied_ = {clip, loop, volume, pitch};
+    applied_ = {clip, loop, heard, pitch};
 }
 
 void AudioSource::Play() {

@@ -1,6 +1,7 @@
 // AudioSource: the component that plays clips from its object.
 //
-// Authored fields: clip, loop, playOnAwake, volume (linear 0..1), pitch (speed 0.01..8).
+// Authored fields: clip, loop, playOnAwake, volume (linear 0..1), pitch (speed 0.01..8),
+// group ("effects" or "music": the group volume of Audio multiplies the source's volume).
 // They may be written at run time: loop, volume and pitch act on what sounds, a new clip
 // stops the own clip (one-shots go on). Changes take effect at the next call on the
 // source, and at the latest at the end of the frame.
@@ -31,8 +32,10 @@ public:
     bool playOnAwake = true;
     float volume = 1.0f;
     float pitch = 1.0f;
+    std::string group = std::string(Audio::kEffects);
 
     static void describe(Describe<AudioSource>& d);
+    std::string validate() const override;
 
     /// Starts the own clip from its first frame (nothing without a clip).
     void Play();
@@ -70,8 +73,9 @@ private:
     };
     /// Makes the source when needed; false when the component cannot play now.
     bool prepare(const char* operation);
-    /// Hands field changes to the audio system.
+    /// Hands field changes (and the group's volume) to the audio system.
     void apply() const;
+    float heard_volume() const;
 
     Audio* audio_ = nullptr;
     SourceId id_;

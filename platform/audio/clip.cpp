@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/core/file_read.h"
+
 namespace bw {
 
 AudioClip::AudioClip(std::string name, int channels, int sample_rate, std::vector<float> samples)
@@ -26,7 +28,6 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-constexpr std::uintmax_t kMaxFileBytes = 1u << 30;
 
 std::uint16_t read_u16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -151,20 +152,12 @@ std::shared_ptr<AudioClip> parse_wav(std::span<const std::uint8_t> bytes,
 }
 
 std::shared_ptr<AudioClip> load_wav(const std::filesystem::path& path, std::string* error) {
-    auto fail = [&](const std::string& what) -> std::shared_ptr<AudioClip> {
-        if (error) *error = path.string() + ": " + what;
+    std::vector<std::uint8_t> bytes;
+    std::string e;
+    if (!read_file(path, file_limits::kSound, bytes, e)) {
+        if (error) *error = e;
         return nullptr;
-    };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fail("no such file");
-    const std::uintmax_t file_size = std::filesystem::file_size(path, ec);
-    if (ec) return fail("cannot read file size (" + ec.message() + ")");
-    if (file_size > kMaxFileBytes) return fail("file is larger than 1 GiB");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot open file");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file_size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return fail("read error");
+    }
     return parse_wav(bytes, path, error);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 
 namespace bw {
 
@@ -77,38 +78,17 @@ std::string ReadContext::json_path() const {
     return p.empty() ? "/" : p;
 }
 
-namespace {
-// Names from the file (keys, paths, strings) may hold control characters: they are
-// written as escapes, so that an error stays on one line.
-std::string one_line(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
-            out += kHex[static_cast<unsigned char>(c) & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+void ReadContext::note(std::string_view what) {
+    notes_.push_back(
+        printable((path_.empty() ? std::string() : json_path() + ": ") + std::string(what)));
 }
-}  // namespace
 
 bool ReadContext::fail(std::string_view what) {
     std::string line;
     if (!file_.empty()) line = file_ + ": ";
     if (!path_.empty()) line += json_path() + ": ";
     line += what;
-    errors_.push_back(one_line(line));
+    errors_.push_back(printable(line));
     return false;
 }
 
@@ -182,6 +162,14 @@ bool read_record(const TypeInfo& info, void* root, const Value& v, ReadContext& 
         seen[index] = true;
         ok = f->read(root, item, ctx) && ok;
         ctx.pop();
+    }
+    if (ctx.repairing()) {
+        for (size_t i = 0; i < info.fields.size(); ++i) {
+            if (seen[i]) continue;
+            ctx.push(info.fields[i].name);
+            ctx.note("missing, the default kept");
+            ctx.pop();
+        }
     }
     return ok;
 }

@@ -9,38 +9,51 @@ namespace bw {
 
 // --- Transform ---------------------------------------------------------------------
 
-Mat4 Transform::local_to_world() const {
-    Mat4 local = Mat4::trs(local_position_, local_rotation_, local_scale_);
-    return parent_ ? parent_->local_to_world() * local : local;
+void Transform::changed() {
+    if (world_dirty_) return;
+    world_dirty_ = true;
+    ++pose_version_;
+    for (Transform* c : children_)
+        c->changed();
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+void Transform::recompute() const {
+    // The same arithmetic as walking the parent chain on every call, done once per change.
+    Mat4 local = Mat4::trs(local_position_, local_rotation_, local_scale_);
+    if (parent_) {
+        parent_->refresh();
+        world_position_ = parent_->local_to_world_.transform_point(local_position_);
+        world_rotation_ = (parent_->world_rotation_ * local_rotation_).normalized();
+        world_scale_ = bw::scale(parent_->world_scale_, local_scale_);
+        local_to_world_ = parent_->local_to_world_ * local;
+    } else {
+        world_position_ = local_position_;
+        world_rotation_ = local_rotation_;
+        world_scale_ = local_scale_;
+        local_to_world_ = local;
+    }
+    world_dirty_ = false;
 }
 
 void Transform::set_position(Vec3 world) {
     local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
+    changed();
 }
 
 void Transform::set_rotation(Quat world) {
     local_rotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
-}
-
-Vec3 Transform::lossy_scale() const {
-    return parent_ ? bw::scale(parent_->lossy_scale(), local_scale_) : local_scale_;
+    changed();
 }
 
 void Transform::rotate(Vec3 euler_degrees) {
     local_rotation_ = (local_rotation_ * Quat::from_euler(euler_degrees)).normalized();
+    changed();
 }
 
 void Transform::rotate_about(Vec3 local_axis, float degrees) {
     local_rotation_ = (local_rotation_ * Quat::angle_axis(degrees, local_axis)).normalized();
+    changed();
 }
 
 void Transform::translate(Vec3 local_delta) {
@@ -67,6 +80,7 @@ void Transform::set_parent(Transform* new_parent, bool keep_world_pose) {
         Vec3 ps = parent_ ? parent_->lossy_scale() : Vec3::one();
         auto safe = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
         local_scale_ = {safe(sc.x, ps.x), safe(sc.y, ps.y), safe(sc.z, ps.z)};
+        changed();
     }
 }
 

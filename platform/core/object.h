@@ -5,6 +5,7 @@
 // holds them through `Ref<GameObject>`, which reads as empty once an object is destroyed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,23 +26,50 @@ public:
     GameObject& game_object() const { return *owner_; }
 
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        changed();
+    }
     Quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = q.normalized();
+        changed();
+    }
     /// Local rotation as Euler degrees, each in [0, 360).
     Vec3 local_euler_angles() const { return local_rotation_.euler(); }
-    void set_local_euler_angles(Vec3 degrees) { local_rotation_ = Quat::from_euler(degrees); }
+    void set_local_euler_angles(Vec3 degrees) {
+        local_rotation_ = Quat::from_euler(degrees);
+        changed();
+    }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        changed();
+    }
 
-    /// World position, rotation and scale (scale ignores shear from rotated parents).
-    Vec3 position() const;
+    /// World position, rotation and scale (scale ignores shear from rotated parents). Kept
+    /// from the last time they were asked for until this transform or one above it changes.
+    Vec3 position() const {
+        refresh();
+        return world_position_;
+    }
     void set_position(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const {
+        refresh();
+        return world_rotation_;
+    }
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return rotation().euler(); }
     void set_euler_angles(Vec3 degrees) { set_rotation(Quat::from_euler(degrees)); }
-    Vec3 lossy_scale() const;
+    Vec3 lossy_scale() const {
+        refresh();
+        return world_scale_;
+    }
+
+    /// Counts the changes of the world pose: it differs from a value read earlier only if
+    /// this transform, a parent or the parent chain itself changed since. Code that keeps a
+    /// copy of the world pose (a static collider) compares it to skip unchanged objects.
+    std::uint64_t pose_version() const { return pose_version_; }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -56,7 +84,10 @@ public:
     /// Turns so that forward points at `world_point`, with `world_up` as up.
     void look_at(Vec3 world_point, Vec3 world_up = Vec3::up());
 
-    Mat4 local_to_world() const;
+    Mat4 local_to_world() const {
+        refresh();
+        return local_to_world_;
+    }
     Mat4 world_to_local() const { return local_to_world().inverse(); }
     Vec3 transform_point(Vec3 local) const { return local_to_world().transform_point(local); }
     Vec3 inverse_transform_point(Vec3 world) const {
@@ -79,12 +110,28 @@ private:
     friend class GameObject;
     friend class World;
     friend class SceneBuilder;
+    /// Marks the world pose of this transform and every one below it as out of date.
+    /// A transform out of date has every transform below it out of date too, so the walk
+    /// stops at the first one already marked.
+    void changed();
+    void refresh() const {
+        if (world_dirty_) recompute();
+    }
+    void recompute() const;
+
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::one();
+    // The world pose, kept while world_dirty_ is false.
+    mutable bool world_dirty_ = true;
+    std::uint64_t pose_version_ = 1;
+    mutable Vec3 world_position_;
+    mutable Quat world_rotation_;
+    mutable Vec3 world_scale_ = Vec3::one();
+    mutable Mat4 local_to_world_;
 };
 
 const std::shared_ptr<bool>& alive_token_of(const Transform* t);

@@ -1,25 +1,19 @@
 #include "platform/core/scene_builder.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/core/path.h"
+#include "platform/core/printable.h"
 
 namespace bw {
 
 std::unique_ptr<Value> read_json_file(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    JsonResult r = parse_json(ss.str());
+    std::string text;
+    if (!read_file(file, file_limits::kSceneFile, text, error)) return nullptr;
+    JsonResult r = parse_json(text);
     if (!r) {
-        error = file + ": " + r.error;
+        error = printable(file) + ": " + r.error;
         return nullptr;
     }
     return std::make_unique<Value>(std::move(*r.value));
@@ -99,6 +93,7 @@ private:
         if (parent) {
             raw->transform().parent_ = &parent->transform();
             parent->transform().children_.push_back(&raw->transform());
+            raw->transform().changed();
         } else {
             data_->roots.push_back(raw);
         }

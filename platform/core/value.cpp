@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/object.h"
+#include "platform/core/printable.h"
 
 namespace bw {
 
@@ -329,8 +330,17 @@ std::string Value::describe() const {
             return to_json();
         case Kind::string: {
             // Quoted and escaped as in JSON, so that control characters stay visible.
+            // Bytes of 0x80 and above are written as \xNN: a message stays plain ASCII and
+            // never ends inside a cut UTF-8 sequence.
+            std::string quoted;
+            write_string(quoted, string_.size() > 40 ? string_.substr(0, 40) + "..." : string_);
             std::string out;
-            write_string(out, string_.size() > 40 ? string_.substr(0, 40) + "..." : string_);
+            for (char ch : quoted) {
+                if (static_cast<unsigned char>(ch) < 0x80)
+                    out += ch;
+                else
+                    out += printable(std::string_view(&ch, 1));
+            }
             return out;
         }
         case Kind::array:
@@ -421,7 +431,7 @@ private:
                 return literal("null");
             default:
                 if (c == '-' || (c >= '0' && c <= '9')) return parse_number(out);
-                return fail(std::string("unexpected character '") + c + "'");
+                return fail("unexpected character '" + printable(std::string_view(&c, 1)) + "'");
         }
     }
 

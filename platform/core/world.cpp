@@ -96,6 +96,7 @@ void World::reparent(GameObject* object, GameObject* new_parent) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
     }
     t.parent_ = new_parent ? &new_parent->transform_ : nullptr;
+    t.changed();
     if (new_parent) {
         new_parent->transform_.children_.push_back(&t);
     } else if (object->live_) {
@@ -236,6 +237,7 @@ void World::destroy_tree(GameObject* object, bool unlink_root) {
         auto& sib = t.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
         t.parent_ = nullptr;
+        t.changed();
     } else if (unlink_root) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
     }

@@ -149,6 +149,7 @@ std::vector<PointerEvent> Input::take_pointer_events() {
 }
 
 void Input::end_frame(float) {
+    back_used_ = false;
     went_down_.clear();
     went_up_.clear();
     for (int b = 0; b < 3; ++b)

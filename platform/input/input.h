@@ -69,8 +69,12 @@ public:
     /// The key went down since the end of the last frame.
     bool key_went_down(std::string_view name) const;
     bool key_went_up(std::string_view name) const;
-    /// The back key (Escape; the phone's back button arrives as Escape) went down this frame.
-    bool back_pressed() const { return key_went_down("escape"); }
+    /// The back key (Escape; the phone's back button arrives as Escape) went down this frame
+    /// and nothing has used it yet.
+    bool back_pressed() const { return !back_used_ && key_went_down("escape"); }
+    /// Marks this frame's back press as used (the UI's BackKey did): back_pressed() reads
+    /// false for the rest of the frame.
+    void use_back() { back_used_ = true; }
 
     Vec2 pointer_position() const { return pointer_; }
     bool pointer_held(int button = 0) const;
@@ -106,6 +110,7 @@ private:
     std::vector<Touch> touches_;
     std::map<std::string, float, std::less<>> held_axes_, controller_axes_;
     std::vector<PointerEvent> events_;
+    bool back_used_ = false;
 };
 
 }  // namespace bw

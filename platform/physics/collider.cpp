@@ -70,14 +70,17 @@ void Collider::reattach() {
         attach_static(physics);
 }
 
-void Collider::attached_to(Rigidbody* rb, ShapeId shape) {
+void Collider::attached_to(Rigidbody* rb, ShapeId shape, const Pose& local) {
     owner_ = Ref<Rigidbody>(rb);
     shape_ = shape;
+    last_local_ = local;
+    synced_version_ = 0;
 }
 
 void Collider::detached() {
     owner_.reset();
     shape_ = {};
+    synced_version_ = 0;
 }
 
 void Collider::attach_static(Physics& physics) {
@@ -108,6 +111,7 @@ void Collider::attach_static(Physics& physics) {
         return;
     }
     last_pose_ = body.pose;
+    synced_version_ = t.pose_version();
 }
 
 void Collider::remove_static(Physics& physics) {
@@ -122,11 +126,30 @@ void Collider::remove_static(Physics& physics) {
 void Collider::follow_object(Physics& physics) {
     if (static_body_.is_null()) return;
     const Transform& t = transform();
+    // Nothing on the object or above it changed since the last look: nothing to follow.
+    if (t.pose_version() == synced_version_) return;
     Pose now{t.position(), t.rotation()};
+    synced_version_ = t.pose_version();
     if (distance(now.position, last_pose_.position) > 1e-5f ||
         angle_between(now.rotation, last_pose_.rotation) > 1e-3f) {
         physics.world().set_pose(static_body_, now);
         last_pose_ = now;
+    }
+}
+
+void Collider::follow_body_frame(Physics& physics) {
+    Rigidbody* rb = owner_.get();
+    if (!rb || shape_.is_null() || &rb->game_object() == &game_object()) return;
+    // Neither this object nor any above it (the body's among them) changed: same frame.
+    const Transform& t = transform();
+    if (t.pose_version() == synced_version_) return;
+    synced_version_ = t.pose_version();
+    ShapeDef def;
+    shape_frame(rb->transform(), def);
+    if (distance(def.local.position, last_local_.position) > 1e-5f ||
+        angle_between(def.local.rotation, last_local_.rotation) > 1e-3f) {
+        physics.world().set_shape_local_pose(shape_, def.local);
+        last_local_ = def.local;
     }
 }
 

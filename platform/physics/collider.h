@@ -1,13 +1,15 @@
 // Colliders: the shapes of bodies, sized in the object's space and scaled by its world
-// scale. A collider under a Rigidbody (on its object or a child) belongs to that body;
-// one without is static and follows its object when code moves it. A trigger reports
-// overlaps (enter once, stay every step, exit once) and never pushes.
+// scale. A collider under a Rigidbody (on its object or a child) belongs to that body, and
+// one on a child follows that child when code moves it relative to the body (a plow head,
+// a crane's hook); one without a body is static and follows its object when code moves it. A
+// trigger reports overlaps (enter once, stay every step, exit once) and never pushes.
 //
 // BoxCollider (size, center), SphereCollider (radius, center), CapsuleCollider (radius,
 // height, direction 0/1/2 = X/Y/Z, center), MeshCollider (the convex hull of the mesh of
 // the object's MeshFilter; convex).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/describe.h"
@@ -36,10 +38,13 @@ public:
     static void describe(Describe<Collider>& d);
 
     // Used by the physics module.
-    void attached_to(Rigidbody* rb, ShapeId shape);
+    /// `local` is the shape's pose in its body's frame when it was attached.
+    void attached_to(Rigidbody* rb, ShapeId shape, const Pose& local);
     void detached();
     ShapeId shape() const { return shape_; }
     void follow_object(Physics& physics);
+    /// On a child of its body: takes the child's pose relative to the body when it moved.
+    void follow_body_frame(Physics& physics);
     /// Finds its body (or makes itself static) again.
     void reattach();
 
@@ -56,6 +61,8 @@ private:
     ShapeId shape_;
     BodyId static_body_;
     Pose last_pose_;
+    Pose last_local_;  // in the body's frame, for a collider on a child of its body
+    std::uint64_t synced_version_ = 0;  // pose version of the object when last followed
 };
 
 class BoxCollider : public Collider {

@@ -1,8 +1,13 @@
 // Contact events: after each step the touching pairs are read from Bullet's contact
-// manifolds, keyed, sorted and compared with the previous step's pairs. New keys give
-// enter/begin, kept keys stay, lost keys exit/end. Removing or disabling a body (or a
-// trigger shape) ends its pairs at once. Keys are built from slot indices, so the order of
-// events does not depend on the order Bullet keeps its manifolds in.
+// manifolds and keyed. A key not tracked yet gives enter/begin, a tracked key seen again
+// stays, a tracked key not seen exits/ends. Removing or disabling a body (or a trigger
+// shape) ends its pairs at once. Keys are built from slot indices and the events of a step go
+// out in key order, so the order does not depend on the order Bullet keeps its manifolds in.
+//
+// The cost follows what changes: tracked pairs are found by key (no sort of every pair per
+// step), a manifold between two objects Bullet left untouched this step (both asleep or
+// static) only marks its pair as still there, and only the step's new, lost and staying
+// trigger pairs are put in order.
 #include <algorithm>
 
 #include "platform/physics/physics_world_impl.h"
@@ -17,18 +22,79 @@ constexpr float kTouchDistance = 0.005f;
 
 constexpr uint64_t kTriggerKey = 1ull << 63;
 
-bool is_trigger_event(const ContactEvent& e) {
-    return e.type == ContactEventType::TriggerEnter || e.type == ContactEventType::TriggerStay ||
-           e.type == ContactEventType::TriggerExit;
+ContactEventType phase_type(bool trigger, int phase) {
+    if (trigger)
+        return phase < 0   ? ContactEventType::TriggerEnter
+               : phase > 0 ? ContactEventType::TriggerExit
+                           : ContactEventType::TriggerStay;
+    return phase < 0   ? ContactEventType::CollisionBegin
+           : phase > 0 ? ContactEventType::CollisionEnd
+                       : ContactEventType::CollisionStay;
 }
 
 }  // namespace
 
+uint32_t PhysicsWorld::Impl::add_pair(uint64_t key, const ContactEvent& e) {
+    uint32_t index;
+    if (!free_pairs.empty()) {
+        index = free_pairs.back();
+        free_pairs.pop_back();
+    } else {
+        index = static_cast<uint32_t>(pairs.size());
+        pairs.emplace_back();
+    }
+    TrackedPair& p = pairs[index];
+    p.key = key;
+    p.event = e;
+    p.alive = true;
+    p.created = p.seen = step_stamp;
+    bodies[e.body.index].pair_refs.push_back(index);
+    bodies[e.other.index].pair_refs.push_back(index);
+    pair_of[key] = index;
+    return index;
+}
+
+void PhysicsWorld::Impl::release_pair(uint32_t index) {
+    TrackedPair& p = pairs[index];
+    if (!p.alive) return;
+    p.alive = false;
+    for (uint32_t side : {p.event.body.index, p.event.other.index}) {
+        auto& refs = bodies[side].pair_refs;
+        auto it = std::find(refs.begin(), refs.end(), index);
+        if (it != refs.end()) {
+            *it = refs.back();
+            refs.pop_back();
+        }
+    }
+    if (p.trigger()) std::erase(trigger_order, index);
+    pair_of.erase(p.key);
+    free_pairs.push_back(index);
+}
+
 void PhysicsWorld::Impl::collect_events() {
-    scratch.clear();
+    ++step_stamp;
+    new_triggers.clear();
+    step_events.clear();  // collision pairs with an event this step
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->getUserIndex() < 0 || o1->getUserIndex() < 0) continue;
+        auto b0 = static_cast<uint32_t>(o0->getUserIndex());
+        auto b1 = static_cast<uint32_t>(o1->getUserIndex());
+        int t0 = o0->getUserIndex2(), t1 = o1->getUserIndex2();
+        if (t0 >= 0 && t1 >= 0) continue;
+        const bool trigger = t0 >= 0 || t1 >= 0;
+        if (!trigger && b0 < active_before.size() && b1 < active_before.size() &&
+            !active_before[b0] && !active_before[b1]) {
+            // Bullet did not look at this pair in the step (neither side was awake): it
+            // touches as it did before.
+            uint64_t key = b0 < b1 ? (uint64_t(b0) << 32) | b1 : (uint64_t(b1) << 32) | b0;
+            if (auto it = pair_of.find(key); it != pair_of.end())
+                pairs[it->second].seen = step_stamp;
+            continue;
+        }
         const int points = m->getNumContacts();
         int best = -1;
         for (int j = 0; j < points; ++j) {
@@ -37,14 +103,7 @@ void PhysicsWorld::Impl::collect_events() {
                 best = j;
         }
         if (best < 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        if (o0->getUserIndex() < 0 || o1->getUserIndex() < 0) continue;
         const btManifoldPoint& pt = m->getContactPoint(best);
-        auto b0 = static_cast<uint32_t>(o0->getUserIndex());
-        auto b1 = static_cast<uint32_t>(o1->getUserIndex());
-        int t0 = o0->getUserIndex2(), t1 = o1->getUserIndex2();
-        if (t0 >= 0 && t1 >= 0) continue;
 
         // The touching child of a body's compound; a lone shape reports -1.
         auto solid_of = [&](uint32_t body_slot, int child) -> ShapeId {
@@ -55,13 +114,13 @@ void PhysicsWorld::Impl::collect_events() {
             return shape_id(s);
         };
 
-        TrackedPair p;
-        ContactEvent& e = p.event;
-        if (t0 >= 0 || t1 >= 0) {
+        uint64_t key;
+        ContactEvent e;
+        if (trigger) {
             bool first = t0 >= 0;
             uint32_t trig = static_cast<uint32_t>(first ? t0 : t1);
             uint32_t tb = first ? b0 : b1, ob = first ? b1 : b0;
-            p.key = kTriggerKey | (uint64_t(trig) << 32) | ob;
+            key = kTriggerKey | (uint64_t(trig) << 32) | ob;
             e.type = ContactEventType::TriggerStay;
             e.body = body_id(tb);
             e.shape = shape_id(trig);
@@ -71,7 +130,7 @@ void PhysicsWorld::Impl::collect_events() {
             // body = the lower slot; Bullet's normal points from body1 towards body0.
             bool first = b0 < b1;
             uint32_t a = first ? b0 : b1, b = first ? b1 : b0;
-            p.key = (uint64_t(a) << 32) | b;
+            key = (uint64_t(a) << 32) | b;
             e.type = ContactEventType::CollisionStay;
             e.body = body_id(a);
             e.other = body_id(b);
@@ -90,65 +149,92 @@ void PhysicsWorld::Impl::collect_events() {
         e.other_user_data = bodies[e.other.index].user_data;
         if (const ShapeSlot* s = shape(e.shape)) e.shape_user_data = s->def.user_data;
         if (const ShapeSlot* s = shape(e.other_shape)) e.other_shape_user_data = s->def.user_data;
-        scratch.push_back(p);
+
+        auto it = pair_of.find(key);
+        if (it == pair_of.end()) {
+            uint32_t index = add_pair(key, e);
+            if (trigger)
+                new_triggers.push_back(index);
+            else
+                step_events.push_back(index);
+            continue;
+        }
+        // A compound gives one manifold per touching child: the first of each key counts.
+        TrackedPair& p = pairs[it->second];
+        if (p.seen == step_stamp) continue;
+        p.seen = step_stamp;
+        p.event = e;
     }
 
-    // A compound gives one manifold per touching child: keep the first of each key.
-    std::stable_sort(scratch.begin(), scratch.end(),
-                     [](const TrackedPair& a, const TrackedPair& b) { return a.key < b.key; });
-    scratch.erase(
-        std::unique(scratch.begin(), scratch.end(),
-                    [](const TrackedPair& a, const TrackedPair& b) { return a.key == b.key; }),
-        scratch.end());
-
-    auto emit = [&](const ContactEvent& e, bool trigger, int phase) {
-        ContactEvent out = e;
-        if (trigger)
-            out.type = phase < 0   ? ContactEventType::TriggerEnter
-                       : phase > 0 ? ContactEventType::TriggerExit
-                                   : ContactEventType::TriggerStay;
-        else
-            out.type = phase < 0   ? ContactEventType::CollisionBegin
-                       : phase > 0 ? ContactEventType::CollisionEnd
-                                   : ContactEventType::CollisionStay;
+    // Collision pairs: the lost ones end, and with stay reports every other one stays.
+    // Their keys all come before the trigger keys.
+    for (uint32_t i = 0; i < pairs.size(); ++i) {
+        const TrackedPair& p = pairs[i];
+        if (!p.alive || p.trigger() || p.created == step_stamp) continue;
+        if (p.seen != step_stamp || report_collision_stay) step_events.push_back(i);
+    }
+    std::sort(step_events.begin(), step_events.end(),
+              [&](uint32_t a, uint32_t b) { return pairs[a].key < pairs[b].key; });
+    auto emit = [&](const TrackedPair& p, int phase) {
+        ContactEvent out = p.event;
+        out.type = phase_type(p.trigger(), phase);
         events.push_back(out);
     };
-    size_t i = 0, j = 0;
-    while (i < pairs.size() || j < scratch.size()) {
-        if (j == scratch.size() || (i < pairs.size() && pairs[i].key < scratch[j].key)) {
-            emit(pairs[i].event, (pairs[i].key & kTriggerKey) != 0, 1);
-            ++i;
-        } else if (i == pairs.size() || scratch[j].key < pairs[i].key) {
-            emit(scratch[j].event, (scratch[j].key & kTriggerKey) != 0, -1);
-            ++j;
-        } else {
-            bool trigger = (scratch[j].key & kTriggerKey) != 0;
-            if (trigger || report_collision_stay) emit(scratch[j].event, trigger, 0);
-            ++i, ++j;
-        }
+    for (uint32_t i : step_events) {
+        const TrackedPair& p = pairs[i];
+        emit(p, p.created == step_stamp ? -1 : p.seen == step_stamp ? 0 : 1);
     }
-    pairs.swap(scratch);
+    for (uint32_t i : step_events)
+        if (pairs[i].seen != step_stamp) release_pair(i);
+
+    // Trigger pairs, kept in key order: the new ones join it, then each enters, stays or exits.
+    if (!new_triggers.empty()) {
+        auto by_key = [&](uint32_t a, uint32_t b) { return pairs[a].key < pairs[b].key; };
+        std::sort(new_triggers.begin(), new_triggers.end(), by_key);
+        size_t old_size = trigger_order.size();
+        trigger_order.insert(trigger_order.end(), new_triggers.begin(), new_triggers.end());
+        std::inplace_merge(trigger_order.begin(),
+                           trigger_order.begin() + static_cast<std::ptrdiff_t>(old_size),
+                           trigger_order.end(), by_key);
+    }
+    bool lost = false;
+    for (uint32_t i : trigger_order) {
+        const TrackedPair& p = pairs[i];
+        emit(p, p.created == step_stamp ? -1 : p.seen == step_stamp ? 0 : 1);
+        lost = lost || p.seen != step_stamp;
+    }
+    if (lost) {
+        std::vector<uint32_t> gone;
+        for (uint32_t i : trigger_order)
+            if (pairs[i].seen != step_stamp) gone.push_back(i);
+        for (uint32_t i : gone)
+            release_pair(i);
+    }
+}
+
+void PhysicsWorld::Impl::end_pairs(std::vector<uint32_t> list) {
+    // In key order, as a step reports them.
+    std::sort(list.begin(), list.end(),
+              [&](uint32_t a, uint32_t b) { return pairs[a].key < pairs[b].key; });
+    for (uint32_t i : list) {
+        ContactEvent e = pairs[i].event;
+        e.type =
+            pairs[i].trigger() ? ContactEventType::TriggerExit : ContactEventType::CollisionEnd;
+        events.push_back(e);
+        release_pair(i);
+    }
 }
 
 void PhysicsWorld::Impl::end_pairs_of_body(uint32_t slot) {
-    std::erase_if(pairs, [&](const TrackedPair& p) {
-        if (p.event.body.index != slot && p.event.other.index != slot) return false;
-        ContactEvent e = p.event;
-        e.type =
-            is_trigger_event(e) ? ContactEventType::TriggerExit : ContactEventType::CollisionEnd;
-        events.push_back(e);
-        return true;
-    });
+    if (slot < bodies.size()) end_pairs(bodies[slot].pair_refs);
 }
 
 void PhysicsWorld::Impl::end_pairs_of_shape(uint32_t slot) {
-    std::erase_if(pairs, [&](const TrackedPair& p) {
-        if (!(p.key & kTriggerKey) || p.event.shape.index != slot) return false;
-        ContactEvent e = p.event;
-        e.type = ContactEventType::TriggerExit;
-        events.push_back(e);
-        return true;
-    });
+    if (slot >= shapes.size()) return;
+    std::vector<uint32_t> list;
+    for (uint32_t i : bodies[shapes[slot].body].pair_refs)
+        if (pairs[i].trigger() && pairs[i].event.shape.index == slot) list.push_back(i);
+    end_pairs(std::move(list));
 }
 
 void PhysicsWorld::Impl::refilter_pairs() {

@@ -16,36 +16,55 @@ Physics& Physics::of(Engine& engine) {
 
 uint64_t Physics::add(Collider* c) {
     uint64_t id = next_id_++;
-    colliders_[id] = Ref<Collider>(c);
-    collider_order_.push_back(id);
+    colliders_[id] = {Ref<Collider>(c), collider_order_.size()};
+    collider_order_.push_back(c);
     return id;
 }
 
 uint64_t Physics::add(Rigidbody* rb) {
     uint64_t id = next_id_++;
-    bodies_[id] = Ref<Rigidbody>(rb);
-    body_order_.push_back(id);
+    bodies_[id] = {Ref<Rigidbody>(rb), body_order_.size()};
+    body_order_.push_back(rb);
     return id;
 }
 
 void Physics::remove(uint64_t id) {
-    // Events of the dispatch in progress may still name it.
+    // Out of the step's lists at once; events of the dispatch in progress may still name it.
+    if (auto it = colliders_.find(id); it != colliders_.end() && collider_order_[it->second.slot]) {
+        collider_order_[it->second.slot] = nullptr;
+        ++holes_;
+    }
+    if (auto it = bodies_.find(id); it != bodies_.end() && body_order_[it->second.slot]) {
+        body_order_[it->second.slot] = nullptr;
+        ++holes_;
+    }
     if (dispatching_) {
         removed_ids_.push_back(id);
         return;
     }
-    if (colliders_.erase(id)) std::erase(collider_order_, id);
-    if (bodies_.erase(id)) std::erase(body_order_, id);
+    colliders_.erase(id);
+    bodies_.erase(id);
+}
+
+void Physics::compact() {
+    if (holes_ * 2 <= collider_order_.size() + body_order_.size()) return;
+    std::erase(collider_order_, nullptr);
+    std::erase(body_order_, nullptr);
+    for (size_t i = 0; i < collider_order_.size(); ++i)
+        colliders_.at(collider_order_[i]->physics_id()).slot = i;
+    for (size_t i = 0; i < body_order_.size(); ++i)
+        bodies_.at(body_order_[i]->physics_id()).slot = i;
+    holes_ = 0;
 }
 
 Collider* Physics::collider(uint64_t id) const {
     auto it = colliders_.find(id);
-    return it == colliders_.end() ? nullptr : it->second.get();
+    return it == colliders_.end() ? nullptr : it->second.ref.get();
 }
 
 Rigidbody* Physics::rigidbody(uint64_t id) const {
     auto it = bodies_.find(id);
-    return it == bodies_.end() ? nullptr : it->second.get();
+    return it == bodies_.end() ? nullptr : it->second.ref.get();
 }
 
 void Physics::shape_removed(uint64_t id) {
@@ -53,17 +72,23 @@ void Physics::shape_removed(uint64_t id) {
 }
 
 void Physics::fixed_step(float dt) {
-    // Bodies and static colliders take the poses code gave their objects.
-    std::vector<uint64_t> order = body_order_;
-    for (uint64_t id : order)
-        if (Rigidbody* rb = rigidbody(id)) rb->before_step(*this);
-    order = collider_order_;
-    for (uint64_t id : order)
-        if (Collider* c = collider(id); c && !c->attached_rigidbody()) c->follow_object(*this);
+    compact();
+    // Bodies, static colliders and colliders on the children of bodies take the poses code
+    // gave their objects. (Indices, not iterators: the lists only grow meanwhile, and a
+    // removal leaves a null.)
+    for (size_t i = 0, n = body_order_.size(); i < n; ++i)
+        if (Rigidbody* rb = body_order_[i]) rb->before_step(*this);
+    for (size_t i = 0, n = collider_order_.size(); i < n; ++i) {
+        Collider* c = collider_order_[i];
+        if (!c) continue;
+        if (c->attached_rigidbody())
+            c->follow_body_frame(*this);
+        else
+            c->follow_object(*this);
+    }
     world_.step(dt);
-    order = body_order_;
-    for (uint64_t id : order)
-        if (Rigidbody* rb = rigidbody(id)) rb->after_step(*this);
+    for (size_t i = 0, n = body_order_.size(); i < n; ++i)
+        if (Rigidbody* rb = body_order_[i]) rb->after_step(*this);
     dispatch_events();
 }
 

@@ -104,13 +104,24 @@ private:
     void end_overlaps_of(uint64_t collider_id);
     void end_overlap(std::map<OverlapKey, Overlap>::iterator it);
 
+    template <class T>
+    struct Entry {
+        Ref<T> ref;
+        size_t slot;  // in the ordered list
+    };
+    /// Drops the removed entries from the ordered lists once they are mostly holes.
+    void compact();
+
     Engine& engine_;
     PhysicsWorld world_;
     uint64_t next_id_ = 1;
-    std::unordered_map<uint64_t, Ref<Collider>> colliders_;
-    std::unordered_map<uint64_t, Ref<Rigidbody>> bodies_;
-    std::vector<uint64_t> collider_order_;  // static colliders, in the order they came
-    std::vector<uint64_t> body_order_;
+    std::unordered_map<uint64_t, Entry<Collider>> colliders_;
+    std::unordered_map<uint64_t, Entry<Rigidbody>> bodies_;
+    // In the order they came; a removed one leaves a null until the next compaction, so that
+    // removing thousands (a scene unload) costs no search.
+    std::vector<Collider*> collider_order_;
+    std::vector<Rigidbody*> body_order_;
+    size_t holes_ = 0;
     std::map<OverlapKey, Overlap> overlaps_;
     std::vector<uint64_t> removed_shapes_;  // colliders whose overlaps are to end
     std::vector<uint64_t> removed_ids_;     // unregistered once the dispatch in progress ends

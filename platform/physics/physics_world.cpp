@@ -36,6 +36,8 @@ struct PairFilter : btOverlapFilterCallback {
             return false;
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (o0->getUserIndex() == kRemovedObject || o1->getUserIndex() == kRemovedObject)
+            return false;
         if (o0->getUserIndex() < 0 || o1->getUserIndex() < 0) return true;  // not ours
         if (o0->getUserIndex() == o1->getUserIndex()) return false;
         return (impl->layer_mask[static_cast<size_t>(o0->getUserIndex3())] >> o1->getUserIndex3()) &
@@ -95,11 +97,56 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    // Bullet keeps raw pointers: everything leaves the world before it is destroyed.
+    // Bullet keeps raw pointers: everything leaves the world before it is destroyed, all at
+    // once.
     for (uint32_t i = 0; i < vehicles.size(); ++i)
         if (vehicles[i].alive) destroy_vehicle(i);
     for (uint32_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i].alive && bodies[i].enabled) remove_from_world(i);
+        if (bodies[i].alive && bodies[i].enabled) retire(i);
+    flush_removals();
+}
+
+void PhysicsWorld::Impl::retire(uint32_t slot) {
+    BodySlot& b = bodies[slot];
+    RemovedBody r;
+    for (uint32_t s : b.triggers) {
+        shapes[s].trigger->setUserIndex(kRemovedObject);
+        r.triggers.push_back(std::move(shapes[s].trigger));
+        r.shapes.push_back(std::move(shapes[s].shape));
+    }
+    for (uint32_t s : b.solids)
+        r.shapes.push_back(std::move(shapes[s].shape));
+    b.rb->setUserIndex(kRemovedObject);
+    r.rb = std::move(b.rb);
+    r.compound = std::move(b.compound);
+    removed.push_back(std::move(r));
+}
+
+void PhysicsWorld::Impl::flush_removals() {
+    if (removed.empty()) return;
+    // Their pairs go in one pass; then Bullet's own removal finds no pair of theirs left to
+    // scan for, and the list of moving bodies is compacted once instead of searched for each.
+    struct Gone : btOverlapCallback {
+        static bool removed(const btBroadphaseProxy* p) {
+            return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex() ==
+                   kRemovedObject;
+        }
+        bool processOverlap(btBroadphasePair& pair) override {
+            return removed(pair.m_pProxy0) || removed(pair.m_pProxy1);
+        }
+    } gone;
+    broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&gone, &dispatcher);
+    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    int kept = 0;
+    for (int i = 0; i < moving.size(); ++i)
+        if (moving[i]->getUserIndex() != kRemovedObject) moving[kept++] = moving[i];
+    moving.resize(kept);
+    for (RemovedBody& r : removed) {
+        for (auto& t : r.triggers)
+            world.btCollisionWorld::removeCollisionObject(t.get());
+        world.btCollisionWorld::removeCollisionObject(r.rb.get());
+    }
+    removed.clear();
 }
 
 BodySlot* PhysicsWorld::Impl::body(BodyId id) {
@@ -197,14 +244,19 @@ Vec3 PhysicsWorld::gravity() const {
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     Impl& m = *impl_;
+    m.flush_removals();
     m.last_dt = dt;
     m.vehicles_before_step(dt);
-    // Collision begin reports the velocities of the moment before the impact.
+    // Collision begin reports the velocities of the moment before the impact; which bodies
+    // are awake now decides which pairs Bullet looks at in the step.
     m.velocity_before.resize(2 * m.bodies.size());
+    m.active_before.assign(m.bodies.size(), 0);
     for (size_t i = 0; i < m.bodies.size(); ++i) {
         if (!m.bodies[i].alive) continue;
-        m.velocity_before[2 * i] = m.bodies[i].rb->getLinearVelocity();
-        m.velocity_before[2 * i + 1] = m.bodies[i].rb->getAngularVelocity();
+        const btRigidBody& rb = *m.bodies[i].rb;
+        m.velocity_before[2 * i] = rb.getLinearVelocity();
+        m.velocity_before[2 * i + 1] = rb.getAngularVelocity();
+        m.active_before[i] = rb.isActive() ? 1 : 0;
     }
     m.world.stepSimulation(dt, 0, dt);
     for (BodySlot& b : m.bodies)
@@ -301,7 +353,9 @@ void PhysicsWorld::remove_body(BodyId id) {
     if (!b) return;
     m.end_pairs_of_body(id.index);
     if (b->vehicle >= 0) m.destroy_vehicle(static_cast<uint32_t>(b->vehicle));
-    if (b->enabled) m.remove_from_world(id.index);
+    // Out of Bullet with the others removed before the next step or query (a scene unload
+    // removes thousands at once).
+    if (b->enabled) m.retire(id.index);
     for (uint32_t s : b->triggers) {
         m.shapes[s].release();
         m.free_shapes.push_back(s);

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/physics_world.h"
@@ -73,9 +74,10 @@ struct BodySlot {
     int layer = 0;
     uint64_t user_data = 0;
     bool auto_com = true;
-    Vec3 com;                        // body space
-    std::vector<uint32_t> solids;    // shape slots, in compound child order
-    std::vector<uint32_t> triggers;  // shape slots
+    Vec3 com;                         // body space
+    std::vector<uint32_t> solids;     // shape slots, in compound child order
+    std::vector<uint32_t> triggers;   // shape slots
+    std::vector<uint32_t> pair_refs;  // tracked pairs this body is a side of (pool indices)
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     int vehicle = -1;  // vehicle slot driving this chassis
@@ -103,10 +105,27 @@ struct VehicleSlot {
     }
 };
 
-// A pair seen at the end of a step: its key orders events and finds it next step.
+// A touching pair: its key orders events and finds it again in the next step. The sides'
+// body slots are event.body.index and event.other.index.
 struct TrackedPair {
     uint64_t key = 0;
     ContactEvent event;
+    uint32_t seen = 0;     // the last step it touched in
+    uint32_t created = 0;  // the step it began in
+    bool alive = false;
+    bool trigger() const { return (key >> 63) != 0; }
+};
+
+// User index of a collision object that has left the world but is still in Bullet's, until
+// the removals are carried out together (see flush_removals).
+constexpr int kRemovedObject = -2;
+
+// What a removed body leaves for Bullet until the removals are carried out.
+struct RemovedBody {
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> triggers;
 };
 
 struct PhysicsWorld::Impl {
@@ -129,9 +148,17 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> free_vehicles;
     std::array<uint32_t, kLayerCount> layer_mask{};  // bit b of [a]: layers a and b collide
 
-    std::vector<TrackedPair> pairs;    // sorted by key
-    std::vector<TrackedPair> scratch;  // this step's pairs, reused
+    // Touching pairs: a pool, found by key, with the trigger pairs also kept in key order
+    // (they report every step); the pairs of a body are listed on the body.
+    std::vector<TrackedPair> pairs;
+    std::vector<uint32_t> free_pairs;
+    std::unordered_map<uint64_t, uint32_t> pair_of;
+    std::vector<uint32_t> trigger_order;              // pool indices of trigger pairs, by key
+    std::vector<uint32_t> new_triggers, step_events;  // scratch of a step
+    std::vector<uint8_t> active_before;               // per body slot: awake when the step began
+    uint32_t step_stamp = 0;
     std::vector<ContactEvent> events;
+    std::vector<RemovedBody> removed;        // out of our world, not yet out of Bullet's
     std::vector<btVector3> velocity_before;  // per body slot: linear, angular of the step start
     bool report_collision_stay = false;
     float last_dt = 0.02f;
@@ -161,6 +188,16 @@ struct PhysicsWorld::Impl {
     void end_pairs_of_body(uint32_t body_slot);
     void end_pairs_of_shape(uint32_t shape_slot);
     void refilter_pairs();
+    uint32_t add_pair(uint64_t key, const ContactEvent& e);
+    void release_pair(uint32_t index);
+    void end_pairs(std::vector<uint32_t> list);
+
+    // physics_world.cpp
+    // Takes the bodies removed since the last call out of Bullet, in one pass over its pairs
+    // (Bullet scans every pair for each object it removes).
+    void flush_removals();
+    // Moves the Bullet objects of an enabled body onto the removal list.
+    void retire(uint32_t slot);
 
     // vehicle.cpp
     void vehicles_before_step(float dt);

@@ -34,6 +34,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 std::optional<RayHit> PhysicsWorld::ray_cast(Vec3 origin, Vec3 direction, float max_distance,
                                              uint32_t mask, bool hit_triggers) const {
+    impl_->flush_removals();  // removed bodies are never hit
     const Impl& m = *impl_;
     Vec3 dir = normalize(direction);
     if (!finite(origin) || !finite(dir) || dir == Vec3{} || !(max_distance > 0)) return {};
@@ -80,6 +81,7 @@ std::optional<RayHit> PhysicsWorld::line_cast(Vec3 from, Vec3 to, uint32_t mask,
 
 std::vector<BodyId> PhysicsWorld::overlap_sphere(Vec3 center, float radius, uint32_t mask,
                                                  bool hit_triggers) const {
+    impl_->flush_removals();
     const Impl& m = *impl_;
     std::vector<BodyId> out;
     if (!finite(center) || !(radius > 0) || !std::isfinite(radius)) return out;

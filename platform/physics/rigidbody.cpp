@@ -62,6 +62,7 @@ void Rigidbody::on_enable() {
         return;
     }
     last_pose_ = def.pose;
+    synced_version_ = transform().pose_version();
     applied_kinematic_ = isKinematic;
     applied_gravity_ = useGravity;
     applied_mass_ = def.mass;
@@ -118,7 +119,7 @@ void Rigidbody::attach(Collider& c) {
         debug_log().error(c.type_name() + " on \"" + c.game_object().path() + "\": " + error);
         return;
     }
-    c.attached_to(this, shape);
+    c.attached_to(this, shape, def.local);
     if (com_set_) Physics::of(engine()).world().set_center_of_mass(body_, applied_com_);
 }
 
@@ -228,14 +229,20 @@ void Rigidbody::before_step(Physics& physics) {
     apply_settings(world);
     if (!vehicle_.is_null() && maxDriveSpeed != applied_drive_speed_) vehicle_dirty_ = true;
     if (vehicle_dirty_) rebuild_vehicle(world);
-    Pose now = pose_of(transform());
-    if (moved(now, last_pose_)) {
-        if (isKinematic)
-            world.move_kinematic(body_, now);
-        else
-            world.set_pose(body_, now);
-        last_pose_ = now;
+    // Only an object that code moved (or whose parents moved) since the last step is
+    // compared with the body's pose.
+    if (transform().pose_version() != synced_version_) {
+        Pose now = pose_of(transform());
+        synced_version_ = transform().pose_version();
+        if (moved(now, last_pose_)) {
+            if (isKinematic)
+                world.move_kinematic(body_, now);
+            else
+                world.set_pose(body_, now);
+            last_pose_ = now;
+        }
     }
+    asleep_before_ = !isKinematic && world.is_sleeping(body_);
     if (!vehicle_.is_null()) {
         for (size_t i = 0; i < wheels_.size(); ++i) {
             WheelCollider* w = wheels_[i];
@@ -250,11 +257,13 @@ void Rigidbody::before_step(Physics& physics) {
 void Rigidbody::after_step(Physics& physics) {
     if (body_.is_null()) return;
     PhysicsWorld& world = physics.world();
-    if (!isKinematic) {
+    // A body that slept through the whole step did not move: its object keeps its pose.
+    if (!isKinematic && !(asleep_before_ && world.is_sleeping(body_))) {
         Pose p = world.pose(body_);
         transform().set_position(p.position);
         transform().set_rotation(p.rotation);
         last_pose_ = pose_of(transform());
+        synced_version_ = transform().pose_version();
     }
     if (!vehicle_.is_null()) {
         for (size_t i = 0; i < wheels_.size(); ++i) {

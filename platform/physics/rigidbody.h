@@ -8,6 +8,7 @@
 // dead and follows its transform; switching back lets it fall again.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/describe.h"
@@ -47,6 +48,7 @@ public:
 
     // Used by the physics module.
     BodyId body() const { return body_; }
+    uint64_t physics_id() const { return id_; }
     VehicleId vehicle() const { return vehicle_; }
     void attach(Collider& c);
     void detach(Collider& c);
@@ -68,6 +70,8 @@ private:
     std::vector<WheelCollider*> wheels_;
     bool vehicle_dirty_ = false;
     Pose last_pose_;
+    std::uint64_t synced_version_ = 0;  // pose version of the object when last compared
+    bool asleep_before_ = false;        // the body slept when the step began
     bool applied_kinematic_ = false;
     bool applied_gravity_ = true;
     float applied_mass_ = 0;

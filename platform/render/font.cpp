@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
+
+#include "platform/core/file_read.h"
+#include "platform/core/printable.h"
+#include "platform/render/truetype_check.h"
 
 namespace bw {
 
@@ -19,6 +22,16 @@ constexpr int kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
                                     0x201D, 0x2022, 0x2026, 0x20AC};
 
 std::atomic<std::uint64_t> g_next_font_id{1};
+
+std::vector<int> baked_codepoints() {
+    std::vector<int> codepoints;
+    for (int c = 32; c < 127; ++c)
+        codepoints.push_back(c);
+    for (int c = 160; c < 256; ++c)
+        codepoints.push_back(c);
+    codepoints.insert(codepoints.end(), std::begin(kExtraCodepoints), std::end(kExtraCodepoints));
+    return codepoints;
+}
 
 // Next code point of UTF-8 text; malformed bytes read as U+FFFD, one byte at a time.
 std::uint32_t next_codepoint(std::string_view s, std::size_t& i) {
@@ -53,6 +66,7 @@ struct Font::Impl {
     std::uint64_t id = 0;
     std::vector<unsigned char> ttf;
     stbtt_fontinfo info{};
+    std::unique_ptr<TrueTypeKerning> kerning;
     float bake_pixels = 64;
     int ascent = 0, descent = 0, line_gap = 0;  // font units
     int atlas_w = 1024, atlas_h = 1024;
@@ -70,9 +84,8 @@ struct Font::Impl {
     // Pen advance from `cp` to `next` (0 at the end of a line), in pixels at `px`.
     float advance(std::uint32_t cp, std::uint32_t next, float px) const {
         float a = glyph(cp).xadvance * (px / bake_pixels);
-        if (next) {
-            int k =
-                stbtt_GetCodepointKernAdvance(&info, static_cast<int>(cp), static_cast<int>(next));
+        if (next && kerning->has_kerning()) {
+            int k = kerning->advance(static_cast<int>(cp), static_cast<int>(next));
             a += static_cast<float>(k) * scale(px);
         }
         return a;
@@ -91,13 +104,7 @@ struct Font::Impl {
     }
 
     bool bake(std::string* error) {
-        std::vector<int> codepoints;
-        for (int c = 32; c < 127; ++c)
-            codepoints.push_back(c);
-        for (int c = 160; c < 256; ++c)
-            codepoints.push_back(c);
-        codepoints.insert(codepoints.end(), std::begin(kExtraCodepoints),
-                          std::end(kExtraCodepoints));
+        std::vector<int> codepoints = baked_codepoints();
         std::vector<stbtt_packedchar> packed(codepoints.size());
         stbtt_pack_range range{};
         range.font_size = bake_pixels;
@@ -130,21 +137,34 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::string& path, std::string* error, float bake_pixels) {
+    std::vector<std::uint8_t> bytes;
+    std::string e;
+    if (!read_file(path, file_limits::kFont, bytes, e)) {
+        if (error) *error = "font " + e;
+        return nullptr;
+    }
+    return from_bytes(std::move(bytes), path, error, bake_pixels);
+}
+
+std::unique_ptr<Font> Font::from_bytes(std::vector<std::uint8_t> bytes, const std::string& path,
+                                       std::string* error, float bake_pixels) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->bake_pixels = std::clamp(bake_pixels, 8.0f, 256.0f);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "font " + path + ": cannot open the file";
+    impl->ttf = std::move(bytes);
+    // stb_truetype trusts the file: it is checked first.
+    const std::string problem = check_truetype(impl->ttf, baked_codepoints());
+    if (!problem.empty()) {
+        if (error)
+            *error = "font " + printable(path) + ": not a usable TrueType font (" + problem + ")";
         return nullptr;
     }
-    impl->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     int offset = stbtt_GetFontOffsetForIndex(impl->ttf.data(), 0);
-    if (impl->ttf.size() < 12 || offset < 0 ||
-        !stbtt_InitFont(&impl->info, impl->ttf.data(), offset)) {
-        if (error) *error = "font " + path + ": not a TrueType font";
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->ttf.data(), offset)) {
+        if (error) *error = "font " + printable(path) + ": not a TrueType font";
         return nullptr;
     }
+    impl->kerning = std::make_unique<TrueTypeKerning>(impl->ttf);
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->line_gap);
     if (!impl->bake(error)) return nullptr;
     if (!impl->glyphs.count(kFallback)) {

@@ -40,6 +40,10 @@ public:
     /// `error` when the file is missing or not a font.
     static std::unique_ptr<Font> load(const std::string& path, std::string* error,
                                       float bake_pixels = 64.0f);
+    /// The same from the bytes of a font file; `path` names it in errors.
+    static std::unique_ptr<Font> from_bytes(std::vector<std::uint8_t> bytes,
+                                            const std::string& path, std::string* error,
+                                            float bake_pixels = 64.0f);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/render/graphics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/input/input.h"
@@ -12,6 +13,7 @@
 #include "platform/render/render_assets.h"
 #include "platform/render/ui_layer.h"
 #include "platform/services/services.h"
+#include "platform/store/prefs.h"
 #include "platform/tween/camera_fade.h"
 #include "platform/ui/notice.h"
 #include "platform/ui/ui.h"
@@ -25,7 +27,35 @@ constexpr int kPurgeEvery = 300;  // frames between sweeps of GPU copies nobody 
 
 }  // namespace
 
+int shadow_map_texels(ShadowQuality quality) {
+    switch (quality) {
+        case ShadowQuality::off:
+            return 0;
+        case ShadowQuality::low:
+            return 1024;
+        case ShadowQuality::high:
+            return 2048;
+    }
+    return 2048;
+}
+
+std::optional<ShadowQuality> parse_shadow_quality(std::string_view name) {
+    if (name == "off") return ShadowQuality::off;
+    if (name == "low") return ShadowQuality::low;
+    if (name == "high") return ShadowQuality::high;
+    return std::nullopt;
+}
+
 Graphics::Graphics(Engine& engine, const GraphicsDef& def) : engine_(engine), def_(def) {}
+
+ShadowQuality Graphics::shadow_quality() const {
+    if (auto q = parse_shadow_quality(def_.shadow_quality)) return *q;
+    const Prefs* prefs = engine_.find<Prefs>();
+    if (!prefs) return kDefaultShadowQuality;
+    // Missing, or a value from a newer build or a broken save: the default.
+    return parse_shadow_quality(prefs->get_string(kShadowQualityKey))
+        .value_or(kDefaultShadowQuality);
+}
 
 std::unique_ptr<Graphics> Graphics::create(Engine& engine, const GraphicsDef& def,
                                            std::string* error) {
@@ -261,9 +291,43 @@ void Graphics::draw_service_overlays(UiDrawList& list) {
     }
 }
 
+std::string Graphics::debug_text(Engine& engine, float frame_seconds) {
+    char timing[64];
+    const float ms = frame_seconds * 1000.0f;
+    const float fps = frame_seconds > 0 ? 1.0f / frame_seconds : 0.0f;
+    std::snprintf(timing, sizeof timing, "%.0f fps  %.1f ms", static_cast<double>(fps),
+                  static_cast<double>(ms));
+    const std::string& scene = engine.scenes().active_name();
+    const GameObject* machine = engine.world().find_with_tag("Maincar");
+    return std::string(timing) + "\nscene " + (scene.empty() ? "none" : scene) + "\nmachine " +
+           (machine ? machine->name() : "none");
+}
+
+void Graphics::draw_debug_panel(UiDrawList& list) {
+    const float dt = engine_.time().unscaled_delta();
+    if (dt > 0) smoothed_frame_ += (dt - smoothed_frame_) * 0.1f;
+    const Font* f = font();
+    const UI* ui = engine_.find<UI>();
+    if (!f) return;
+    const float k = ui && ui->scale() > 0 ? ui->scale() : 1.0f;
+    UiText t;
+    t.font = f;
+    t.text = keep_text(debug_text(engine_, smoothed_frame_));
+    t.size = 14 * k;
+    const Vec2 size = f->measure(t.text, t.size);
+    // Top left, under the pause button.
+    const Rect box{8 * k, 76 * k, size.x + 16 * k, size.y + 12 * k};
+    list.rect(box, {0, 0, 0, 0.6f});
+    t.rect = {box.x + 8 * k, box.y + 6 * k, size.x + 1, size.y + 1};
+    t.color = {0.6f, 1.0f, 0.6f, 1.0f};
+    list.text(t);
+}
+
 void Graphics::draw_frame() {
     PixelSize px = window_->drawable_size();
     if (px.width > 0 && px.height > 0) engine_.set_screen_size(px.width, px.height);
+    // The setting may change while the game runs (the settings screen): follow it.
+    renderer_->set_shadow_map_size(shadow_map_texels(shadow_quality()));
     renderer_->begin_frame(Color::black());
 
     // Cameras lowest depth first; those under the last one that clears everything are hidden.
@@ -298,6 +362,7 @@ void Graphics::draw_frame() {
         p(ui_, *this);
     if (const UI* ui = engine_.find<UI>())
         if (const Notice* notice = engine_.find<Notice>()) add_notice(*notice, *ui, *this, ui_);
+    if (debug_view_) draw_debug_panel(ui_);
     renderer_->draw_ui(ui_);
 
     // The banner shows in screenshots too, as a player sees it; the interstitial's overlay

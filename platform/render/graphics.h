@@ -7,7 +7,8 @@
 // then the banner strip of the services and, in window mode only, the test overlay of an
 // interstitial.
 //
-// Window keys: F3 toggles the debug view, F11 full screen, F12 writes a screenshot
+// Window keys: F3 toggles the debug view (debug lines in the scene and a corner panel with
+// the frame rate, frame time, scene and operated machine), F11 full screen, F12 writes a screenshot
 // (bridgeworks-YYYYmmdd-HHMMSS.png in the current folder) and says so in a notice.
 // Screenshots taken with --screenshot show what the window shows at start, banner included:
 // no debug view.
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +41,19 @@ struct GraphicsDef {
     std::string title = "Bridgeworks";
     /// Font file used when the assets folder has no fonts/DejaVuSans.ttf (overlays, UI).
     std::string fallback_font;
+    /// "off", "low" or "high" for this run; empty: the saved setting (kShadowQualityKey).
+    std::string shadow_quality;
 };
+
+/// Shadow quality, saved under kShadowQualityKey in the key-value store as "off", "low" or
+/// "high" (the settings screen writes it; a missing or unknown value reads as the default).
+enum class ShadowQuality { off, low, high };
+inline constexpr const char* kShadowQualityKey = "shadowQuality";
+inline constexpr ShadowQuality kDefaultShadowQuality = ShadowQuality::high;
+/// Texels along each side of the shadow map at a quality (0: no shadows).
+int shadow_map_texels(ShadowQuality quality);
+/// The quality named "off", "low" or "high"; nullopt for anything else.
+std::optional<ShadowQuality> parse_shadow_quality(std::string_view name);
 
 class Graphics : public Subsystem {
 public:
@@ -50,6 +64,8 @@ public:
     ~Graphics() override;
 
     Window& window() { return *window_; }
+    /// A visible window drawn every frame (false: a hidden one for screenshots).
+    bool window_mode() const { return def_.window_mode; }
     Renderer& renderer() { return *renderer_; }
 
     /// Reads the window's events: handles F3 and F12, follows the drawable size, notes a
@@ -74,6 +90,10 @@ public:
 
     bool debug_view() const { return debug_view_; }
     void set_debug_view(bool on) { debug_view_ = on; }
+    /// The lines of the debug view's corner panel: frames per second and frame time (from
+    /// `frame_seconds`, a smoothed real frame time), the scene, and the machine the player
+    /// works (the object tagged "Maincar", or none).
+    static std::string debug_text(Engine& engine, float frame_seconds);
 
     /// The GPU texture of a texture asset's picture (uploaded once); none without a picture.
     TextureId texture(const std::shared_ptr<const Picture>& image, bool repeat = true);
@@ -86,6 +106,9 @@ public:
     /// Keeps text alive until the frame's UI list is drawn (UiText holds a view).
     std::string_view keep_text(std::string text);
 
+    /// The shadow quality drawn now: the run's override, else the saved setting.
+    ShadowQuality shadow_quality() const;
+
     /// Counts of the last frame's scene.
     const RenderStats& stats() const { return renderer_->stats(); }
 
@@ -96,6 +119,7 @@ private:
     void gather_scene();
     MeshId mesh_id(const std::shared_ptr<const MeshData>& mesh);
     void draw_service_overlays(UiDrawList& list);
+    void draw_debug_panel(UiDrawList& list);
 
     struct UploadedMesh {
         std::weak_ptr<const MeshData> source;
@@ -124,6 +148,7 @@ private:
     bool fallback_tried_ = false;
     bool close_requested_ = false;
     bool debug_view_ = false;
+    float smoothed_frame_ = 1.0f / 60;  // seconds, for the debug panel
     bool screenshot_pending_ = false;
     int frames_since_purge_ = 0;
 };

@@ -5,6 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
+
+#include "platform/core/file_read.h"
+#include "platform/core/printable.h"
 
 namespace bw {
 
@@ -20,12 +24,36 @@ bool Picture::has_transparency() const {
 }
 
 bool load_image(const std::string& path, Picture* out, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        if (error) *error = "image " + path + ": cannot decode (" + stbi_failure_reason() + ")";
+    std::vector<std::uint8_t> bytes;
+    std::string e;
+    if (!read_file(path, file_limits::kPicture, bytes, e)) {
+        if (error) *error = "image " + e;
         return false;
     }
+    return decode_image(bytes, path, out, error);
+}
+
+bool decode_image(std::span<const std::uint8_t> bytes, const std::string& source, Picture* out,
+                  std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = "image " + printable(source) + ": " + what;
+        return false;
+    };
+    if (bytes.empty()) return fail("the file is empty");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fail("the file is too large");
+    const auto size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // The size is checked from the header before any pixel is decoded.
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels))
+        return fail(std::string("cannot decode (") + stbi_failure_reason() + ")");
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+        static_cast<long long>(w) * h > kMaxPicturePixels)
+        return fail(std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels is larger than the limit (" + std::to_string(kMaxPictureSide) +
+                    " a side, " + std::to_string(kMaxPicturePixels >> 20) + " M pixels)");
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
+    if (!data) return fail(std::string("cannot decode (") + stbi_failure_reason() + ")");
     out->width = w;
     out->height = h;
     out->pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);

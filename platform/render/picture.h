@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,16 @@ struct Picture {
     bool has_transparency() const;
 };
 
-/// Decodes a PNG, JPG, BMP or TGA file into RGBA; false and a one-line `error` on failure.
+/// Largest picture decoded: its side and its number of pixels.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr long long kMaxPicturePixels = 16ll << 20;
+
+/// Decodes a PNG, JPG, BMP or TGA file into RGBA; false and a one-line `error` on failure
+/// (a file over file_limits::kPicture or a picture over the limits above included).
 bool load_image(const std::string& path, Picture* out, std::string* error);
+/// The same from the bytes of such a file; `source` names it in the error.
+bool decode_image(std::span<const std::uint8_t> bytes, const std::string& source, Picture* out,
+                  std::string* error);
 /// Writes `image` as a PNG file; false and a one-line `error` on failure.
 bool write_png(const std::string& path, const Picture& image, std::string* error);
 

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <tuple>
 
+#include "platform/core/file_read.h"
+#include "platform/core/printable.h"
 #include "platform/core/resources.h"
 
 namespace bw {
@@ -35,15 +35,13 @@ std::shared_ptr<MeshData> mesh_loader(Resources& r, std::string_view path, std::
         error = missing("mesh", path, ".obj");
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "mesh " + file.string() + ": cannot read the file";
+    std::string text;
+    if (!read_file(file, file_limits::kMesh, text, error)) {
+        error = "mesh " + error;
         return nullptr;
     }
     auto mesh = std::make_shared<MeshData>();
-    if (!parse_obj(text.str(), file.string(), mesh.get(), &error)) return nullptr;
+    if (!parse_obj(text, file.string(), mesh.get(), &error)) return nullptr;
     return mesh;
 }
 
@@ -163,9 +161,9 @@ bool parse_obj(std::string_view text, const std::string& source, MeshData* out,
                     size_t slash = corner.find('/');
                     std::string_view s = corner.substr(0, slash);
                     if (!s.empty() && !to_int(s, &idx[part]))
-                        return fail("bad face corner \"" + std::string(f[c]) + "\"");
+                        return fail("bad face corner \"" + printable(f[c], 40) + "\"");
                     if (part == 0 && s.empty())
-                        return fail("bad face corner \"" + std::string(f[c]) + "\"");
+                        return fail("bad face corner \"" + printable(f[c], 40) + "\"");
                     corner = slash == std::string_view::npos ? std::string_view{}
                                                              : corner.substr(slash + 1);
                 }

@@ -85,7 +85,8 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
     bool double_sided = false;
-    Vec3 centre;  // bounding sphere in mesh space
+    bool flat = false;  // no thickness along some axis (a plane): casts no visible shadow
+    Vec3 centre;        // bounding sphere in mesh space
     float radius = 0;
     // Coarser versions drawn when the mesh looks small on screen (built-in shapes only).
     std::array<const GpuMesh*, kPrimitiveDetails - 1> coarser{};
@@ -172,6 +173,19 @@ float max_scale(const Mat4& m) {
     return std::sqrt(best);
 }
 
+// An axis-aligned box in the light's space (x, y across the light, z along it).
+struct LightBox {
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    bool empty() const { return lo.x > hi.x; }
+    void add(Vec3 p, float r) {
+        lo = {std::min(lo.x, p.x - r), std::min(lo.y, p.y - r), std::min(lo.z, p.z - r)};
+        hi = {std::max(hi.x, p.x + r), std::max(hi.y, p.y + r), std::max(hi.z, p.z + r)};
+    }
+    bool overlaps_across(Vec3 p, float r) const {
+        return p.x + r >= lo.x && p.x - r <= hi.x && p.y + r >= lo.y && p.y - r <= hi.y;
+    }
+};
+
 // Screen radius in pixels below which a coarser level of detail is drawn.
 constexpr float kDetailPixels[kPrimitiveDetails - 1] = {40.0f, 12.0f};
 
@@ -243,6 +257,7 @@ struct Renderer::Impl {
     std::vector<float> merged_vertices;
     std::vector<std::uint32_t> merged_indices;
     GLuint shadow_fbo = 0, shadow_texture = 0;
+    bool shadows_on = true;  // false: the quality setting turned shadows off
     // What the shadow map holds: the light matrix, then per caster batch its mesh, sidedness
     // and count, then the casters' instance data. The map is redrawn only when this changes.
     std::vector<float> shadow_key, shadow_key_last;
@@ -365,6 +380,7 @@ struct Renderer::Impl {
         glBindVertexArray(0);
 
         // Shadow map: a depth texture compared in the sampler (hardware PCF).
+        shadows_on = def.shadow_map_size > 0;
         int size = std::clamp(def.shadow_map_size, 256, 8192);
         def.shadow_map_size = size;
         glGenTextures(1, &shadow_texture);
@@ -508,8 +524,10 @@ struct Renderer::Impl {
 
     // Culls, picks levels of detail, sorts the items into batches for the view and for the
     // shadow map, and uploads their instance data.
+    // With `light_inv` (the light's space), casters across `slice` (the part of the view that
+    // gets shadows) go to the shadow list and `casters` grows around them.
     void build_batches(const SceneFrame& frame, const Mat4& view_proj, float viewport_height,
-                       const Mat4* light_view, float light_radius) {
+                       const Quat* light_inv, const LightBox& slice, LightBox* casters) {
         entries.clear();
         shadow_entries.clear();
         instance_data.clear();
@@ -544,10 +562,11 @@ struct Renderer::Impl {
             bool transparent = it.color.a < 0.999f || (tex && tex->transparent);
             Entry e{mesh, tex ? it.texture.value : 0, it.lit, transparent, depth, i};
             if (!sphere_outside(planes, centre, radius)) entries.push_back(e);
-            if (light_view && it.cast_shadows) {
-                Vec3 lc = light_view->transform_point(centre);
-                if (std::abs(lc.x) <= light_radius + radius &&
-                    std::abs(lc.y) <= light_radius + radius) {
+            // Flat meshes (planes) lie on what they would shadow: they cast nothing visible.
+            if (light_inv && it.cast_shadows && !last_mesh->flat) {
+                Vec3 lc = *light_inv * centre;
+                if (slice.overlaps_across(lc, radius)) {
+                    casters->add(lc, radius);
                     e.transparent = false;  // shadows are opaque whatever the tint
                     // Casters draw at the coarsest detail: its faces lie inside the finer
                     // surface, so they never shadow the lit side of their own shape.
@@ -673,48 +692,57 @@ struct Renderer::Impl {
               static_cast<std::int64_t>(b.mesh->index_count / 3) * b.count);
     }
 
-    // Fits the shadow map's orthographic box around the part of the view that gets shadows.
-    Mat4 light_matrix(const SceneFrame& f, float aspect, float* texel_world, Mat4* view,
-                      float* box_radius) const {
+    // The light's orientation: it looks along the light's direction.
+    static Quat light_rotation(const SceneFrame& f) {
+        Vec3 dir = normalize(f.light.direction);
+        if (dir == Vec3{}) dir = Vec3{0, -1, 0};
+        return Quat::look_rotation(dir, std::abs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+    }
+
+    // The part of the view within the shadow distance, as a box in the light's space.
+    static LightBox view_slice(const SceneFrame& f, float aspect, const Quat& light_inv) {
         const CameraView& c = f.camera;
         float near_d = c.near_plane;
         float far_d = std::max(near_d + 0.01f, std::min(c.far_plane, f.light.shadow_distance));
         Vec3 fwd = c.rotation * Vec3::forward(), right = c.rotation * Vec3::right(),
              up = c.rotation * Vec3::up();
-        Vec3 corners[8];
-        int n = 0;
+        LightBox box;
         for (float d : {near_d, far_d}) {
             float hh =
                 c.orthographic ? c.ortho_half_height : d * std::tan(c.fov_y * kDegToRad * 0.5f);
             float hw = hh * aspect;
             for (float sx : {-1.0f, 1.0f})
                 for (float sy : {-1.0f, 1.0f})
-                    corners[n++] = c.position + fwd * d + right * (sx * hw) + up * (sy * hh);
+                    box.add(light_inv * (c.position + fwd * d + right * (sx * hw) + up * (sy * hh)),
+                            0.0f);
         }
-        Vec3 centre{};
-        for (Vec3 p : corners)
-            centre += p;
-        centre = centre / 8.0f;
-        float radius = 0;
-        for (Vec3 p : corners)
-            radius = std::max(radius, distance(p, centre));
-        radius = std::ceil(radius * 4.0f) / 4.0f;  // steadier texel size as the camera turns
+        return box;
+    }
 
-        Vec3 dir = normalize(f.light.direction);
-        if (dir == Vec3{}) dir = Vec3{0, -1, 0};
-        Quat q = Quat::look_rotation(dir, std::abs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
-        Quat inv = q.inverse();
-        // Snap the box to whole texels so that shadow edges do not crawl as the camera moves.
-        float texel = 2.0f * radius / static_cast<float>(def.shadow_map_size);
-        Vec3 lc = inv * centre;
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
-        const float behind = 150.0f;  // room for casters between the box and the light
-        *texel_world = texel;
-        *view = Mat4::translation(-lc) * Mat4::rotation(inv);
-        *box_radius = radius;
-        return Mat4::orthographic(-radius, radius, -radius, radius, -radius - behind, radius) *
-               *view;
+    // The shadow map's orthographic box: across the light, the part of the view slice that
+    // the casters cover; along it, from the nearest caster to the farthest point of the slice.
+    // Sizes are rounded up to whole steps and the corner snapped to whole texels, so the box
+    // (and the map drawn in it) stays the same while the view moves less than a texel, and
+    // shadow edges do not crawl.
+    Mat4 light_matrix(const Quat& light_inv, const LightBox& slice, const LightBox& casters,
+                      float* texel_world) const {
+        constexpr float kStep = 2.0f;  // metres: box sizes are whole steps
+        const float size = static_cast<float>(def.shadow_map_size);
+        Vec3 lo{std::max(slice.lo.x, casters.lo.x), std::max(slice.lo.y, casters.lo.y),
+                std::min(slice.lo.z, casters.lo.z)};
+        Vec3 hi{std::min(slice.hi.x, casters.hi.x), std::min(slice.hi.y, casters.hi.y), slice.hi.z};
+        auto fit = [&](float& a, float& b) {
+            float extent = std::max(kStep, std::ceil((b - a) / kStep) * kStep);
+            float texel = extent / size;
+            a = std::floor(a / texel) * texel;
+            b = a + extent;
+            return texel;
+        };
+        float tx = fit(lo.x, hi.x), ty = fit(lo.y, hi.y);
+        lo.z = std::floor(lo.z / kStep) * kStep - kStep;
+        hi.z = std::ceil(hi.z / kStep) * kStep + kStep;
+        *texel_world = std::max(tx, ty);
+        return Mat4::orthographic(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * Mat4::rotation(light_inv);
     }
 
     // True when the casters or the light matrix differ from what the shadow map was drawn
@@ -843,13 +871,16 @@ struct Renderer::Impl {
         const GLuint white_gl = textures.at(white.value).id;
         const Mat4 view_proj = f.camera.projection_matrix(aspect) * f.camera.view_matrix();
 
-        bool shadows = f.has_light && f.light.shadows && f.light.intensity > 0.0f;
-        Mat4 light_vp, light_view;
-        float texel = 0.0f, light_radius = 0.0f;
-        if (shadows) light_vp = light_matrix(f, aspect, &texel, &light_view, &light_radius);
-        build_batches(f, view_proj, static_cast<float>(vh), shadows ? &light_view : nullptr,
-                      light_radius);
+        bool shadows = shadows_on && f.has_light && f.light.shadows && f.light.intensity > 0.0f;
+        Mat4 light_vp;
+        float texel = 0.0f;
+        const Quat light_inv = light_rotation(f).inverse();
+        const LightBox slice = shadows ? view_slice(f, aspect, light_inv) : LightBox{};
+        LightBox casters;
+        build_batches(f, view_proj, static_cast<float>(vh), shadows ? &light_inv : nullptr, slice,
+                      &casters);
         shadows = shadows && !shadow_batches.empty();
+        if (shadows) light_vp = light_matrix(light_inv, slice, casters, &texel);
         if (shadows && shadow_map_changed(light_vp)) shadow_pass(light_vp);
 
         glViewport(vx, vy, vw, vh);
@@ -1067,6 +1098,7 @@ MeshId Renderer::create_mesh(const MeshData& mesh, std::string* error) {
     for (Vec3 p : src->positions)
         m.radius = std::max(m.radius, distance(p, m.centre));
     m.double_sided = src->double_sided;
+    m.flat = hi.x - lo.x <= 1e-6f || hi.y - lo.y <= 1e-6f || hi.z - lo.z <= 1e-6f;
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -1156,6 +1188,24 @@ void Renderer::release_font(const Font& font) {
     if (it == impl_->font_atlases.end()) return;
     glDeleteTextures(1, &it->second);
     impl_->font_atlases.erase(it);
+}
+
+void Renderer::set_shadow_map_size(int texels) {
+    Impl& m = *impl_;
+    m.shadows_on = texels > 0;
+    if (!m.shadows_on) return;
+    int size = std::clamp(texels, 256, 8192);
+    if (size == m.def.shadow_map_size) return;
+    m.def.shadow_map_size = size;
+    glBindTexture(GL_TEXTURE_2D, m.shadow_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    m.shadow_key_last.clear();
+}
+
+int Renderer::shadow_map_size() const {
+    return impl_->shadows_on ? impl_->def.shadow_map_size : 0;
 }
 
 void Renderer::begin_frame(Color clear) {

@@ -26,7 +26,8 @@
 namespace bw {
 
 struct RendererDef {
-    int shadow_map_size = 2048;  ///< texels along each side of the directional shadow map
+    /// Texels along each side of the directional shadow map; 0: no shadows.
+    int shadow_map_size = 2048;
     /// Draw many instances of a small mesh as one mesh pre-transformed on the CPU instead of
     /// one instanced call (off: measured no faster under llvmpipe, see performance.md).
     bool merge_batches = false;
@@ -154,6 +155,11 @@ public:
     bool read_pixels(Picture* out) const;
     /// Writes the frame drawn so far as a PNG; false and a one-line `error` on failure.
     bool save_screenshot(const std::string& path, std::string* error) const;
+
+    /// Texels along each side of the shadow map (256 to 8192); 0 or less turns shadows off.
+    void set_shadow_map_size(int texels);
+    /// The shadow map's size, 0 while shadows are off.
+    int shadow_map_size() const;
 
     /// Waits until everything submitted so far is drawn (benchmarks, timing).
     void finish() const;

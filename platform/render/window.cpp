@@ -323,9 +323,15 @@ PixelSize Window::window_size() const {
 }
 
 void Window::toggle_fullscreen() {
-    bool want = !impl_->fullscreen;
-    if (SDL_SetWindowFullscreen(impl_->window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        impl_->fullscreen = want;
+    set_fullscreen(!impl_->fullscreen);
+}
+
+bool Window::set_fullscreen(bool on) {
+    if (on == impl_->fullscreen) return true;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    impl_->fullscreen = on;
+    return true;
 }
 
 bool Window::is_fullscreen() const {

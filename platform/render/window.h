@@ -175,6 +175,8 @@ public:
     PixelSize window_size() const;
 
     void toggle_fullscreen();
+    /// Full screen on or off; false when the video driver refused (the state stays).
+    bool set_fullscreen(bool on);
     bool is_fullscreen() const;
     void set_title(const std::string& title);
     /// Sets vsync on or off; false when the driver refused.

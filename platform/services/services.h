@@ -6,12 +6,22 @@
 //   links      open URL
 //   app        quit
 // In window mode the renderer shows a marked test overlay for an interstitial and a
-// marked strip for the banner; links open with the desktop's opener.
+// marked strip for the banner; links open with the desktop's opener, whose processes are
+// reaped as they end.
+//
+// The log stays bounded however long the game runs: count() keeps an exact count of every
+// distinct call since the start (the game makes a small fixed set of distinct calls), and
+// calls() holds the latest kRecentCalls calls in order.
 #pragma once
 
+#include <sys/types.h>
+
+#include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -25,7 +35,10 @@ struct ServiceCall {
 
 class Services : public Subsystem {
 public:
+    static constexpr std::size_t kRecentCalls = 1000;
+
     explicit Services(Engine& engine) : engine_(engine) {}
+    ~Services() override;
 
     /// The engine's services; added when the engine has none.
     static Services& of(Engine& engine);
@@ -65,11 +78,28 @@ public:
 
     /// When true (window mode), links really open in the desktop's browser.
     void set_open_links(bool on) { open_links_ = on; }
+    /// The program links open with (found on PATH); "xdg-open" unless set.
+    void set_link_opener(std::string program) { opener_ = std::move(program); }
+    /// Opener processes started and not yet reaped.
+    std::vector<pid_t> running_openers() const;
+    /// Reaps the opener processes that have ended (also done every frame).
+    void reap_openers();
+    /// Receives one line for the player when a link does not open in window mode (the
+    /// address is refused, the opener cannot start, or it ends with a failure: no browser).
+    void set_link_failure_sink(std::function<void(std::string_view)> sink) {
+        link_failure_ = std::move(sink);
+    }
+    /// The line a link that cannot open gives.
+    static std::string link_failure_text(std::string_view url);
 
-    const std::vector<ServiceCall>& calls() const { return calls_; }
-    /// How many logged calls of `service` equal `call`.
+    /// The latest calls, oldest first.
+    const std::deque<ServiceCall>& calls() const { return calls_; }
+    /// How many calls of `service` equal `call` since the start (or clear_calls()).
     int count(std::string_view service, std::string_view call) const;
-    void clear_calls() { calls_.clear(); }
+    void clear_calls() {
+        calls_.clear();
+        counts_.clear();
+    }
 
     void end_frame(float real_dt) override;
 
@@ -77,8 +107,17 @@ private:
     void record(std::string_view service, std::string call);
 
     Engine& engine_;
-    std::vector<ServiceCall> calls_;
+    std::deque<ServiceCall> calls_;
+    std::map<std::pair<std::string, std::string>, int, std::less<>> counts_;
+    std::string opener_ = "xdg-open";
+    struct Opener {
+        pid_t pid;
+        std::string url;
+    };
+    void link_failed(std::string_view url);
+    std::vector<Opener> openers_;
     std::function<void(std::string_view)> sink_;
+    std::function<void(std::string_view)> link_failure_;
     bool ads_initialized_ = false;
     bool ads_consent_ = false;
     bool banner_visible_ = false;

@@ -40,6 +40,12 @@ void CameraFade::fade_to(float opacity, float seconds) {
     fading_ = true;
 }
 
+void CameraFade::fade_from(float from, float to, float seconds) {
+    add_overlay();
+    opacity_ = from;
+    fade_to(to, seconds);
+}
+
 void CameraFade::late_step() {
     if (!has_overlay()) {
         fading_ = false;

@@ -3,6 +3,7 @@
 //     CameraFade& fade = CameraFade::of(engine);
 //     fade.add_overlay();        // exists at its current opacity (0 at first)
 //     fade.fade_to(1.4f, 5.0f);  // linear from the current value; drawn clamped to 1
+//     fade.fade_from(2, 0, 2);   // jumps to 2 (black), then clears over 2 s
 //
 // The renderer draws the overlay last, over everything, with `color()` at
 // `drawn_opacity()`. The overlay belongs to the scene (it is kept as a hidden scene
@@ -38,6 +39,8 @@ public:
     /// `seconds` of game time, adding the overlay first if needed. Replaces a running fade.
     /// `seconds` <= 0 sets it at the next step.
     void fade_to(float opacity, float seconds);
+    /// Sets the opacity to `from` at once, then fades it to `to` as fade_to does.
+    void fade_from(float from, float to, float seconds);
     bool is_fading() const { return has_overlay() && fading_; }
 
     /// The raw opacity (0 without an overlay); may be above 1.

@@ -30,6 +30,9 @@ struct UiNode {
     GameObject* object = nullptr;  ///< valid until the objects change; lay out again then
     ScreenRect rect;
     int depth = 0;  ///< 0 for the canvas
+    /// Product of the local scales of the object and its parents below the canvas: what
+    /// its contents (a text's size) are scaled by.
+    Vec2 scale{1, 1};
 };
 
 class UI : public Subsystem {
@@ -40,7 +43,8 @@ public:
     static UI& of(Engine& engine);
 
     /// Lays out, then dispatches the pointer events that arrived since the last step, then
-    /// lets the sliders that have keys follow the keyboard.
+    /// lets the sliders that have keys follow the keyboard; then gives a back press to the
+    /// frontmost BackKey shown (platform/ui/back_key.h).
     void input_step() override;
     /// A slider with keys, to be given the key work of each input step while it runs.
     void watch_keys(Slider& slider);
@@ -88,10 +92,11 @@ private:
         Ref<GameObject> owner;  // empty: the press went on nothing that takes the pointer
     };
 
-    void visit(GameObject& object, const ScreenRect& rect, int depth);
+    void visit(GameObject& object, const ScreenRect& rect, int depth, Vec2 scale);
     ScreenRect place_child(GameObject& parent, GameObject& child, const ScreenRect& rect,
-                           int& grid_index);
+                           Vec2 parent_scale, int& grid_index);
     void dispatch(const PointerEvent& e);
+    void back();
     std::optional<Vec2> centre_of(GameObject& object, std::string* error);
     int new_finger() { return next_finger_++; }
 

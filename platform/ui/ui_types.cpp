@@ -1,5 +1,6 @@
 #include "platform/ui/ui_types.h"
 
+#include "platform/ui/back_key.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
@@ -16,6 +17,7 @@ void register_ui_types() {
     types().add<Slider>("Slider");
     types().add<PointerEvents>("PointerEvents");
     types().add<SteeringWheel>("SteeringWheel");
+    types().add<BackKey>("BackKey");
 }
 
 }  // namespace bw

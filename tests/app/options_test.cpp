@@ -17,6 +17,19 @@ TEST(CommandLine, GoodOptionsAreTakenAsGiven) {
     EXPECT_EQ(r.options.assets_dir, "x");
     EXPECT_EQ(r.options.platform, Platform::phone);
     EXPECT_EQ(r.options.screenshot, "out.png");
+    EXPECT_EQ(r.options.fps, 60);
+    EXPECT_EQ(r.options.shadows, "");
+}
+
+TEST(CommandLine, FrameRateCapAndShadowQuality) {
+    OptionsResult r = parse_options({"--fps", "0", "--shadows", "low"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.fps, 0);
+    EXPECT_EQ(r.options.shadows, "low");
+    r = parse_options({"--fps", "144", "--shadows", "off"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.fps, 144);
+    EXPECT_EQ(r.options.shadows, "off");
 }
 
 TEST(CommandLine, ScriptImpliesHeadless) {
@@ -37,6 +50,11 @@ TEST(CommandLine, BadOptionsGiveOneLineReasons) {
         {{"--screenshot", "out.jpg"}, "ending in .png"},
         {{"--wat"}, "unknown option \"--wat\""},
         {{"--scene", ""}, "--scene needs a value"},
+        {{"--fps"}, "--fps needs a value"},
+        {{"--fps", "-1"}, "--fps needs a whole number"},
+        {{"--fps", "60.5"}, "--fps needs a whole number"},
+        {{"--fps", "5000"}, "from 0 to 1000"},
+        {{"--shadows", "medium"}, "--shadows is off, low or high"},
     };
     for (const auto& c : cases) {
         OptionsResult r = parse_options(c.args);

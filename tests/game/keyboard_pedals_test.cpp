@@ -35,8 +35,10 @@ constexpr const char* kScene = R"({"objects": [
      {"name": "FR", "position": [0.8, 0, 1.3], "components": [{"type": "WheelCollider", "radius": 0.4}]},
      {"name": "RL", "position": [-0.8, 0, -1.3], "components": [{"type": "WheelCollider", "radius": 0.4}]},
      {"name": "RR", "position": [0.8, 0, -1.3], "components": [{"type": "WheelCollider", "radius": 0.4}]}]}]},
+  {"name": "Pedals"},
   {"name": "GameController", "components": [
-    {"type": "GameController"}, {"type": "KeyboardPedals", "controller": {"ref": "."}}]}
+    {"type": "GameController"},
+    {"type": "KeyboardPedals", "controller": {"ref": "."}, "pedals": {"ref": "/Pedals"}}]}
 ]})";
 
 class KeyboardPedalsTest : public ::testing::Test {
@@ -139,6 +141,29 @@ TEST_F(KeyboardPedalsTest, AHeldKeyPressesOnceNotEveryFrame) {
     release("space");
     EXPECT_FALSE(car().apply_brakes);
     EXPECT_FALSE(car().apply_gas);
+}
+
+TEST_F(KeyboardPedalsTest, KeysDoNothingWhileTheOnScreenPedalsAreHidden) {
+    GameObject* shown = engine_->world().find_path("/Pedals");
+    car().apply_brakes = true;  // held by a task that took the controls away
+    shown->set_active(false);
+    press("w");
+    press("space");
+    release("space");
+    EXPECT_EQ(pedals(), (std::vector<bool>{false, true, true})) << "the brake stays on";
+    release("w");
+    shown->set_active(true);
+    frame();
+    EXPECT_EQ(pedals(), (std::vector<bool>{false, true, true}))
+        << "keys let go while hidden press nothing when the pedals come back";
+    press("w");
+    EXPECT_TRUE(car().apply_gas);
+    shown->set_active(false);
+    release("w");
+    EXPECT_TRUE(car().apply_gas);
+    shown->set_active(true);
+    frame();
+    EXPECT_FALSE(car().apply_gas) << "a key released while hidden lets go when they come back";
 }
 
 }  // namespace

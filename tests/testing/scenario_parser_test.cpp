@@ -411,6 +411,9 @@ TEST(ScenarioParser, MalformedLineNamesTheLineAndWhatWasExpected) {
         {R"(click "/Sign\nPost[\u0002]")",
          R"(click: bad index "[\u0002]" in object path "/Sign\nPost[\u0002]")"},
         {R"(click "/A\t\u007f[x]")", R"(click: bad index "[x]" in object path "/A\t\u007f[x]")"},
+        // Raw bytes of 0x80 and above are escaped, so a message stays valid UTF-8 (ASCII).
+        {"frame \xff\xc3", R"(frame: expected N (a whole number of at least 0), found "\xff\xc3")"},
+        {"click /A\xe9[x]", R"(click: bad index "[x]" in object path "/A\xe9[x]")"},
         {"frame\x01", "control character 1 at column 6"},
         {"  frame 1\r2", "control character 13 at column 10"},
     };

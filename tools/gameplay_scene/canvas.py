@@ -104,11 +104,27 @@ def driving_controls():
                 bind("/Game play Sound", "SoundManager", "playClickSound")], size=15),
         button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
                [bind(gc, "GameController", "Headlights")], size=15),
+        # Back on the wheels, on the route (also the R key).
+        button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
+               [bind(gc, "VehicleReset", "ResetVehicle"),
+                bind("/Game play Sound", "SoundManager", "playClickSound")], size=15,
+               color=[0.85, 0.35, 0.2, 1], text_color=LIGHT_TEXT),
     ])
     return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
 
 
-def crane_slider(handler, name, text, keys, r, press, low_keys, high_keys):
+def crane_slider(name, text, y):
+    return obj(name, comps=[
+        rect((1, 1), (-30, y), (240, 34), (1, 1)),
+        {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
+        {"type": "Slider", "value": 0.5, "handle": ref("./Handle")}],
+        children=[
+            obj("Handle", comps=[rect(size=(34, 50)), {"type": "Image", "color": BUTTON}]),
+            label("Caption", text, 13, LIGHT_TEXT,
+                  rect((0.5, 0), (0, -12), (240, 20), (0.5, 1)))])
+
+
+def crane_tool_slider(handler, name, text, keys, r, press, low_keys, high_keys):
     """A crane tool slider resting at 0.5: press and release go to the CraneWrokingToolInput
     on `handler` (the control set); keys hold it at either end."""
     return obj(name, comps=[
@@ -134,11 +150,11 @@ def crane_controls():
     return obj("CraneControls", active=False,
                comps=[{"type": "CraneWrokingToolInput", "sound1": ref("/Game play Sound")}],
                children=[
-        crane_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Left / Right or Q / E",
+        crane_tool_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Left / Right or Q / E",
                      r(-198), "RoateCrane", ["left", "q"], ["right", "e"]),
-        crane_slider(h, "CraneDipper", "HOOK  < down  |  up >", "keys: Down / Up or F / R",
+        crane_tool_slider(h, "CraneDipper", "HOOK  < down  |  up >", "keys: Down / Up or F / R",
                      r(-114), "RotateUp", ["down", "f"], ["up", "r"]),
-        crane_slider(h, "CraneBoom", "TROLLEY  < in  |  out >", "keys: Page Down / Page Up or G / T",
+        crane_tool_slider(h, "CraneBoom", "TROLLEY  < in  |  out >", "keys: Page Down / Page Up or G / T",
                      r(-30), "CraneExtend", ["page down", "g"], ["page up", "t"]),
     ])
 
@@ -152,33 +168,80 @@ def mobile_crane_controls():
     return obj("MobileCraneControls", active=False,
                comps=[{"type": "CraneWrokingToolInput", "sound1": ref("/Game play Sound")}],
                children=[
-        crane_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Q / E",
+        crane_tool_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Q / E",
                      r(36), "RoateCrane", ["q"], ["e"]),
-        crane_slider(h, "CraneDipper", "BOOM  < down  |  up >", "keys: F / R",
+        crane_tool_slider(h, "CraneDipper", "BOOM  < down  |  up >", "keys: F / R",
                      r(110), "RotateUp", ["f"], ["r"]),
-        crane_slider(h, "CraneBoom", "TELESCOPE  < in  |  out >", "keys: G / T",
+        crane_tool_slider(h, "CraneBoom", "TELESCOPE  < in  |  out >", "keys: G / T",
                      r(184), "CraneExtend", ["g"], ["t"]),
     ])
+
+
+def plow_controls():
+    """The plow truck's control set (shown by PlowTruckToolWorking while the truck is the
+    machine operated): the "PlowHead" slider, held left to lower the head and right to lift
+    it; F and R (or Page Down and Page Up) hold it on a desktop."""
+    handler = "/Canvas/PlowControls"
+    slider = crane_slider("PlowHead", "PLOW HEAD  < DOWN (F)   UP (R) >", -300)
+    slider["components"][2].update({
+        "onPointerDown": [bind(handler, "PlowTruckToolInput", "RotateArm")],
+        "onPointerUp": [bind(handler, "PlowTruckToolInput", "ReleaseButton")],
+        "lowKeys": ["f", "pagedown"], "highKeys": ["r", "pageup"]})
+    return obj("PlowControls", active=False,
+               comps=[{"type": "PlowTruckToolInput", "sound1": ref("/Game play Sound")}],
+               children=[slider])
+
+
+def task_panel():
+    """What the machine levels show of their task at the top of the screen: the progress
+    line ("Bumps levelled 31 / 48") and, below it, what is left to do."""
+    return obj("TaskPanel", active=False, comps=[
+        rect((0.5, 0), (0, 14), (440, 62), (0.5, 0)), {"type": "Image", "color": PANEL}],
+        children=[
+            label("Label", "", 19, BUTTON, rect((0.5, 0), (0, 6), (420, 28), (0.5, 0)),
+                  fit_down_to=12),
+            label("Hint", "", 13, LIGHT_TEXT, rect((0.5, 1), (0, -6), (420, 22), (0.5, 1)),
+                  fit_down_to=10)])
+
+
+def prompt(name, text, color=BUTTON):
+    """A prompt in the middle of the screen, shown for a few seconds by a task."""
+    return obj(name, active=False, comps=[
+        rect((0.5, 0.5), (0, -70), (520, 54)), {"type": "Image", "color": [0, 0, 0, 0.7]}],
+        children=[label("Text", text, 20, color, rect((0, 0, 1, 1), size=(-20, -10)),
+                        fit_down_to=12)])
 
 
 def dim():
     return {"type": "Image", "color": [0, 0, 0, 0.55]}
 
 
-def dialog(name, title, buttons, body=None, height=250):
+def dialog(name, title, buttons, body=None, height=250, width=440, back=""):
+    """A dialog over a dim backdrop. `buttons` are (name, text, onClick[, extra components]);
+    the back key clicks the button named `back` ("": it does nothing while the dialog is up;
+    None: it does what it does behind the dialog)."""
     box_children = [label("Title", title, 26, BUTTON, rect((0.5, 0), (0, 18), (400, 40), (0.5, 0)))]
     if body:
         box_children.append(body)
     n = len(buttons)
-    width = 130
+    bw = 130
     gap = 18
-    x0 = -((n - 1) * (width + gap)) / 2
-    for i, (bname, text, on_click) in enumerate(buttons):
-        box_children.append(button(bname, text, rect((0.5, 1), (x0 + i * (width + gap), -22),
-                                                     (width, 46), (0.5, 1)), on_click))
-    return obj(name, active=False, comps=[rect((0, 0, 1, 1), size=(0, 0)), dim()], children=[
-        obj("Box", comps=[rect(size=(440, height)), {"type": "Image", "color": PANEL}],
-            children=box_children)])
+    x0 = -((n - 1) * (bw + gap)) / 2
+    for i, (bname, text, on_click, *extra) in enumerate(buttons):
+        b = button(bname, text, rect((0.5, 1), (x0 + i * (bw + gap), -22), (bw, 46), (0.5, 1)),
+                   on_click)
+        for comps in extra:
+            b["components"] += comps
+        box_children.append(b)
+    comps = [rect((0, 0, 1, 1), size=(0, 0)), dim()]
+    if back is not None:
+        comps.append({"type": "BackKey"})
+        if back:
+            comps[-1]["button"] = ref("/Canvas/%s/Box/%s" % (name, back))
+    return obj(name, active=False, comps=comps,
+               children=[obj("Box", comps=[rect(size=(width, height)),
+                                           {"type": "Image", "color": PANEL}],
+                             children=box_children)])
 
 
 def dialogs():
@@ -188,23 +251,35 @@ def dialogs():
     objective = dialog("ObjectiveDialog", "OBJECTIVE", [("Ok", "OK", op("ok"))],
                        body=label("ObjectiveText", "", 17, LIGHT_TEXT,
                                   rect((0.5, 0.5), (0, -10), (400, 110)), fit_down_to=11),
-                       height=260)
+                       height=260, back=None)
+    settings = [bind("/Canvas/SettingsPanel", "GameObject", "SetActive", True),
+                bind("/Game play Sound", "SoundManager", "playClickSound")]
     pause = dialog("PauseDialog", "PAUSED", [("Resume", "RESUME", op("ReumeGame")),
                                              ("Restart", "RESTART", op("RestartGame")),
-                                             ("MainMenu", "MENU", op("MainMenu"))])
+                                             ("Settings", "SETTINGS", settings),
+                                             ("MainMenu", "MENU", op("MainMenu"))],
+                   width=640, back="Resume")
     rate = dialog("RateUsDialog", "ENJOYING BRIDGEWORKS?",
                   [("Yes", "RATE US", op("RateUsYes")), ("No", "LATER", op("RateUsNo"))],
                   body=label("Question", "Would you rate the game in the store?", 17,
                              LIGHT_TEXT, rect((0.5, 0.5), (0, -10), (400, 60))))
+    next_level = [{"type": "NextLevelButton", "button": ref("/Canvas/LevelCompleteDialog/Box/Next")}]
     done = dialog("LevelCompleteDialog", "LEVEL COMPLETE",
-                  [("Restart", "REPLAY", op("RestartGame")), ("MainMenu", "MENU", op("MainMenu"))],
+                  [("Restart", "REPLAY", op("RestartGame")),
+                   ("Next", "NEXT", op("NextLevel"), next_level),
+                   ("MainMenu", "MENU", op("MainMenu"))],
                   body=label("Message", "Well done, engineer!", 18, LIGHT_TEXT,
                              rect((0.5, 0.5), (0, -10), (400, 60))))
     fail = dialog("LevelFailedDialog", "LEVEL FAILED",
                   [("Restart", "RETRY", op("RestartGame")), ("MainMenu", "MENU", op("MainMenu"))],
-                  body=label("Message", "Try again!", 18, LIGHT_TEXT,
-                             rect((0.5, 0.5), (0, -10), (400, 60))))
-    return [objective, pause, rate, done, fail]
+                  body=label("Message", "Your machine went into the river. Try again!", 18,
+                             LIGHT_TEXT, rect((0.5, 0.5), (0, -10), (400, 60)), fit_down_to=12))
+    short = dialog("DeliveryFailedDialog", "LEVEL FAILED",
+                   [("Restart", "RETRY", op("RestartGame")), ("MainMenu", "MENU", op("MainMenu"))],
+                   body=label("Message", "Not enough material was delivered. Try again!", 18,
+                              LIGHT_TEXT, rect((0.5, 0.5), (0, -10), (400, 60)),
+                              fit_down_to=12))
+    return [objective, pause, rate, done, fail, short]
 
 
 def canvas():
@@ -220,14 +295,34 @@ def canvas():
             children=[obj("Fill", comps=[rect((0, 0, 1, 1), size=(-6, -6)),
                                          {"type": "Image", "color": [0.2, 0.8, 0.3, 1],
                                           "fillMethod": "horizontal", "fillAmount": 0}])]),
-        button("SubmitButton", "SUBMIT", rect((0.5, 0), (0, 54), (140, 40), (0.5, 0)), [],
-               active=False),
+        button("SubmitButton", "SUBMIT", rect((0.5, 0), (0, 54), (140, 40), (0.5, 0)),
+               [bind("/DeliveryCheck", "Submitted", "submit"),
+                bind("/Game play Sound", "SoundManager", "playClickSound")], active=False),
+        plow_controls(),
+        task_panel(),
+        prompt("UnloadPrompt", "STOP HERE AND UNLOAD THE CEMENT"),
+        prompt("NotFilledReason", "The drum is empty: fill it at the concrete plant first",
+               color=LIGHT_TEXT),
+        # The distance to the guidance arrow's target, beside the arrow (GuidanceDistance).
+        obj("GuidanceDistance", comps=[{"type": "GuidanceDistance",
+                                        "box": ref("/Canvas/GuidanceDistance/Box"),
+                                        "label": ref("/Canvas/GuidanceDistance/Box/Text")}],
+            children=[obj("Box", active=False, comps=[
+                rect((0, 0), (0, 0), (76, 28), (0, 0.5)),
+                {"type": "Image", "color": [0.05, 0.06, 0.09, 0.7], "raycastTarget": False}],
+                children=[label("Text", "", 17, LIGHT_TEXT, fit_down_to=10)])]),
         obj("ConversationPanel", active=False, comps=[
             rect((0.5, 1), (0, -20), (640, 110), (0.5, 1)), {"type": "Image", "color": PANEL}],
             children=[label("Line", "", 18, LIGHT_TEXT, rect((0, 0, 1, 1), size=(-30, -20)),
                             fit_down_to=11)]),
     ]
     kids += dialogs()
-    return obj("Canvas", comps=[{"type": "Canvas"}], children=kids)
+    # Over everything, the pause dialog included: the settings screen of the main menu.
+    kids.append({"template": "UI/Settings/SettingsPanel", "name": "SettingsPanel",
+                 "active": False})
+    # The back key pauses (the pause dialog's own resumes; the result dialogs keep it).
+    return obj("Canvas", comps=[{"type": "Canvas"},
+                                {"type": "BackKey", "button": ref("/Canvas/PauseButton")}],
+               children=kids)
 
 

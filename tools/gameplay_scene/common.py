@@ -51,20 +51,36 @@ def obj(name, pos=None, rot=None, scale=None, active=True, tag=None, comps=None,
     return o
 
 
-def look(mesh, color, material=None):
-    """MeshFilter + MeshRenderer (nothing when built without visuals)."""
+def look(mesh, color, material=None, shadows=True):
+    """MeshFilter + MeshRenderer (nothing when built without visuals). `shadows` False: the
+    shape casts no shadow (ground pieces: they only receive)."""
     if not VISUALS:
         return []
     r = {"type": "MeshRenderer", "color": list(color)}
     if material:
         r["material"] = material
+    if not shadows:
+        r["castShadows"] = False
     return [{"type": "MeshFilter", "mesh": mesh}, r]
 
 
+# A box at most this tall lying flat (roads, lines, marked spots) casts no shadow anyone
+# would see, but costs the shadow map as much as any other shape.
+FLAT_HEIGHT = 0.1
+
+
+def lies_flat(mesh, size, rot):
+    return (mesh == "cube" and size[1] <= FLAT_HEIGHT
+            and (rot is None or (rot[0] == 0 and rot[2] == 0)))
+
+
 def block(name, pos, size, color, rot=None, mesh="cube", collider=False, active=True,
-          material=None, extra=None):
-    """A visible shape scaled to `size` (cylinder: [diameter, height, diameter])."""
-    comps = look(mesh, color, material)
+          material=None, extra=None, shadows=None):
+    """A visible shape scaled to `size` (cylinder: [diameter, height, diameter]). `shadows`
+    None: it casts unless it lies flat; False for ground pieces of any thickness."""
+    if shadows is None:
+        shadows = not lies_flat(mesh, size, rot)
+    comps = look(mesh, color, material, shadows)
     scale = list(size)
     if mesh == "cylinder":
         scale = [size[0], size[1] / 2.0, size[2]]  # the cylinder mesh is 2 m tall

@@ -241,10 +241,11 @@ def mobile_crane(pos):
     cams = {0: [0, 3.0, -2], 1: [0, 6.0, -12], 2: [8, 5.0, 6], 3: [-8, 7.0, -6]}
     crane = machine_layout("MobileCrane", pos, 14000, ([2.6, 1.2, 8.0], [0, 0.6, 0]),
                            [(-1.2, 3.0), (1.2, 3.0), (-1.2, -3.0), (1.2, -3.0)], 0.6, 9000,
-                           body, 5.0, cams=cams, extra=[turret], fixed_target=[0, 2.0, 12],
-                           arrow_target="/Levels/Site8/FenceParts", **HEAVY)
-    crane["components"].append({
-        "type": "Longcraneworking", "CraneUperPart": ref("./Turret"),
-        "CraneUperBar": ref("./Turret/Boom"), "craneextendedbaar": ref("./Turret/Boom/Telescope"),
-        "sound1": ref("/Game play Sound"), "CraneController": ref("/Canvas/MobileCraneControls")})
+                           body, 5.0, cams=cams, tools=[turret], fixed_target=[0, 2.0, 12],
+                           arrow_target="/Levels/Site8/FenceParts", extra=[{
+                               "type": "Longcraneworking", "CraneUperPart": ref("./Turret"),
+                               "CraneUperBar": ref("./Turret/Boom"),
+                               "craneextendedbaar": ref("./Turret/Boom/Telescope"),
+                               "sound1": ref("/Game play Sound"),
+                               "CraneController": ref("/Canvas/MobileCraneControls")}], **HEAVY)
     return crane

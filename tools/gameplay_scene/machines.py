@@ -4,22 +4,29 @@ flow's placeholders. The tower crane and the mobile crane are in cranes.py."""
 from .common import *
 
 
+ARROW = [1.0, 0.42, 0.05, 1]  # a bright orange, unlike every machine's paint
+
+
 def arrow_model():
-    """The guidance arrow: its forward axis points at the target (LookAt)."""
-    return [
-        block("Shaft", [0, 0, -0.2], [0.22, 0.22, 1.2], YELLOW),
-        block("Head", [0, 0, 0.55], [0.7, 0.22, 0.7], YELLOW, rot=[0, 45, 0]),
-    ]
+    """The guidance arrow: a solid round arrow (assets/meshes/arrow.obj, made by
+    tools/gen_arrow_mesh.py), 2 m long, lit like the world; its forward axis points at the
+    target (LookAt). It casts no shadow on the machine under it."""
+    comps = look(asset("meshes/arrow"), ARROW)
+    if comps:
+        comps[1]["castShadows"] = False
+    return [obj("Model", scale=[0.9, 0.9, 0.9], comps=comps)]
 
 
 def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_power,
                    visuals, arrow_height, spring=None, damper=None, active=False,
-                   rot=None, cams=None, lights=True, max_speed=None, extra=None,
+                   rot=None, cams=None, lights=True, max_speed=None, tools=None, extra=None,
                    fixed_target=None, arrow_target=None):
     """A drivable machine: Rigidbody, "Wheels" (front-left, front-right steered first),
     "Tyres" in the same order, "FixedTargetPos", "CamerasPos" (four anchors) and
-    "ArrowParent" whose first child carries the LookAt arrow. `extra` children hang directly
-    under the root (a tool's first joint must: its driver looks at the joint's parent)."""
+    "ArrowParent" whose first child carries the LookAt arrow. `tools` are children that move
+    on their own (a plow head, a crane's turret: a tool driver wants its joint right under the
+    machine's root), `extra` more components of the machine. `fixed_target` places the
+    cameras' aim, `arrow_target` gives the arrow a first target of its own."""
     size, center = body_box
     wheels = []
     tyres = []
@@ -55,12 +62,13 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
         obj("Tyres", children=tyres),
         group("Body", visuals),
         obj("FixedTargetPos", pos=fixed_target or [0, 1.0, length / 2]),
-        obj("CamerasPos", children=anchors),
+        # Upright: the cameras stay behind and above a machine that tips or rolls over.
+        obj("CamerasPos", comps=[{"type": "UprightFrame"}], children=anchors),
         obj("ArrowParent", pos=[0, arrow_height, 0], children=[
             obj("Arrow", comps=[dict({"type": "LookAt"},
                                      **({"target": ref(arrow_target)} if arrow_target else {}))],
                 children=arrow_model())]),
-    ] + (extra or [])
+    ] + list(tools or [])
     ctrl = {"type": "CarController", "enginePower": engine_power,
             "Center_of_Mass": [0, 0, 0], "Center_of_Mass_Break": [0, -0.1, 0.2],
             "wheels": ref("./Wheels"), "tyre": ref("./Tyres"),
@@ -93,7 +101,12 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
         body,
         {"type": "BoxCollider", "size": size, "center": center},
         ctrl,
-    ]
+        # The engine: a loop whose pitch follows the gas (CarAudioController).
+        {"type": "AudioSource", "clip": asset("sounds/engine_loop"), "loop": True,
+         "playOnAwake": False, "volume": 0.6, "pitch": 0.6},
+        {"type": "CarAudioController", "caridle": asset("sounds/engine_loop"),
+         "carIdle_audio": ref(".")},
+    ] + list(extra or [])
     return obj(name, pos=pos, rot=rot, active=active, comps=comps, children=children)
 
 
@@ -114,17 +127,79 @@ def car(pos):
 HEAVY = dict(spring=200000, damper=15000, max_speed=8)
 
 
-def mixer_truck(pos):
-    body = [
+FILLING = "/Levels/Site4/ConcretePlant/Mixture"  # the filling effect at the plant
+
+
+def mixer_drum(comps=None):
+    """The mixer's drum: a cylinder turning about its own axis (local Y), white blades on it
+    so that the turning shows; it rises towards its open end at the truck's rear."""
+    blades = []
+    for i in range(7):
+        a = i * 55.0
+        r = 1.0
+        blades.append(block("Blade%d" % i, [r * math.cos(math.radians(a)), -1.5 + i * 0.5,
+                                            r * math.sin(math.radians(a))],
+                            [0.08, 0.45, 0.55], WHITE, rot=[0, -a, 0]))
+    return obj("Drum", pos=[0, 2.0, -1.0], rot=[-72, 0, 0], comps=comps, children=[
+        block("Shell", [0, 0, 0], [2.0, 3.8, 2.0], ORANGE, mesh="cylinder")] + blades)
+
+
+def mixer_body(drum_comps=None):
+    return [
         block("Frame", [0, 0.35, 0], [2.4, 0.5, 7.0], STEEL),
         block("Cab", [0, 1.3, 2.6], [2.4, 1.8, 1.8], WHITE),
         block("CabWindow", [0, 1.6, 3.52], [2.2, 0.8, 0.04], GLASS),
-        block("Drum", [0, 2.0, -1.0], [2.0, 3.8, 2.0], ORANGE, rot=[72, 0, 0], mesh="cylinder"),
+        mixer_drum(drum_comps),
         block("Chute", [0, 1.4, -3.6], [0.5, 0.2, 1.2], STEEL, rot=[25, 0, 0]),
+    ]
+
+
+def mixer_truck(pos):
+    body = mixer_body([{"type": "MixerDrum", "speed": 25, "fillSpeed": 200,
+                        "filling": ref(FILLING)}])
+    extra = [
+        {"type": "MixerProgress", "panel": ref("/Canvas/TaskPanel"),
+         "label": ref("/Canvas/TaskPanel/Label"), "filling": ref(FILLING),
+         "toPlant": "Drive to the concrete plant and park under the hopper",
+         "whileFilling": "Filling the drum...",
+         "toPourPoint": "Take the concrete to the pour point at the bridge",
+         "pouring": "Pouring the concrete"},
+        {"type": "ShowPopup", "message": ref("/Canvas/UnloadPrompt")},
     ]
     return machine_layout("MixerTruck", pos, 12000, ([2.4, 1.2, 7.0], [0, 0.6, 0]),
                           [(-1.1, 2.4), (1.1, 2.4), (-1.1, -2.4), (1.1, -2.4)], 0.6, 8000,
-                          body, 4.6, **HEAVY)
+                          body, 4.6, extra=extra, **HEAVY)
+
+
+def road_work(size, caption, hint):
+    """The trigger volume of a road tool: RepairRoad removes and counts the pieces it meets,
+    RoadWorkProgress shows the count on the task panel."""
+    return {"type": "BoxCollider", "size": size, "isTrigger": True}, [
+        {"type": "RepairRoad", "sound_GP": ref("/Game play Sound"),
+         "levelCompleteDialog": ref("/Canvas/LevelCompleteDialog")},
+        {"type": "RoadWorkProgress", "road": ref("."), "panel": ref("/Canvas/TaskPanel"),
+         "label": ref("/Canvas/TaskPanel/Label"), "hint": ref("/Canvas/TaskPanel/Hint"),
+         "caption": caption, "hintText": hint}]
+
+
+def plow_head():
+    """The plow head, right under the truck's root so that its driver (PlowTruckToolWorking)
+    knows whose it is. The joint turns about its own Y, which the roll of -90 degrees lays
+    along the truck's +X: turning it one way lowers the blade in front of the truck onto the
+    road, the other way lifts it. At rest (as authored) the blade rides clear of the bumps;
+    from about 25 degrees down it meets them, and its limit (about 51 degrees) sets it on the
+    road. In the joint's frame X points down and Y across the truck."""
+    trigger, work = road_work([1, 1, 1], "Bumps levelled",
+                              "Lower the plow head (slider or F key) and drive over the bumps")
+    blade_look = look("cube", ORANGE)
+    return obj("Plow", pos=[0, 0.55, 3.1], rot=[0, 0, -90], children=[
+        block("Arm", [0.05, 0, 0.5], [0.25, 0.3, 1.0], STEEL),
+        block("ArmLeft", [0.05, -1.0, 0.5], [0.2, 0.2, 1.0], STEEL),
+        block("ArmRight", [0.05, 1.0, 0.5], [0.2, 0.2, 1.0], STEEL),
+        obj("Blade", pos=[0.3, 0, 1.0], scale=[0.9, 3.4, 0.25],
+            comps=blade_look + [trigger] + work),
+        block("Edge", [0.76, 0, 1.05], [0.06, 3.4, 0.3], STEEL),
+    ])
 
 
 def plow_truck(pos):
@@ -133,13 +208,13 @@ def plow_truck(pos):
         block("Cab", [0, 1.3, 1.6], [2.4, 1.8, 2.0], YELLOW),
         block("CabWindow", [0, 1.6, 2.62], [2.2, 0.8, 0.04], GLASS),
         block("Bed", [0, 1.0, -1.4], [2.4, 1.0, 3.0], YELLOW),
-        obj("PlowHead", pos=[0, 0.2, 3.6], children=[
-            block("Blade", [0, 0.3, 0], [3.4, 0.9, 0.25], ORANGE, rot=[-10, 0, 0]),
-            block("Arm", [0, 0.3, -0.5], [0.3, 0.3, 1.0], STEEL)]),
+        block("Mount", [0, 0.55, 2.95], [1.0, 0.5, 0.3], STEEL),
     ]
+    driver = {"type": "PlowTruckToolWorking", "Plow": ref("./Plow"),
+              "plowController": ref("/Canvas/PlowControls")}
     return machine_layout("PlowTruck", pos, 12000, ([2.4, 1.2, 6.0], [0, 0.6, 0]),
                           [(-1.1, 2.0), (1.1, 2.0), (-1.1, -2.0), (1.1, -2.0)], 0.6, 8000,
-                          body, 4.0, **HEAVY)
+                          body, 4.0, tools=[plow_head()], extra=[driver], **HEAVY)
 
 
 def road_roller(pos):
@@ -150,9 +225,16 @@ def road_roller(pos):
         block("Drum", [0, -0.1, 1.8], [1.4, 2.4, 1.4], STEEL, rot=[0, 0, 90], mesh="cylinder"),
         block("DrumFrame", [0, 0.6, 1.8], [2.6, 0.2, 1.0], YELLOW),
     ]
+    # The drum's volume, a little wider than the drum, at its foot: it lays the new surface.
+    trigger, work = road_work([2.6, 0.5, 1.3], "Road carpeted",
+                              "Roll the drum over every grey patch of the road")
+    drum = obj("DrumTrigger", pos=[0, -0.55, 1.8], comps=[trigger] + work)
+    controls = {"type": "streamWorking", "StreamBody": ref("."),
+                "StreamController": ref("/Canvas/DrivingControls")}
     return machine_layout("RoadRoller", pos, 10000, ([2.0, 1.0, 5.0], [0, 0.6, 0]),
                           [(-0.9, 1.8), (0.9, 1.8), (-0.9, -1.6), (0.9, -1.6)], 0.6, 7000,
-                          body, 3.6, spring=200000, damper=15000, max_speed=4)
+                          body, 3.6, spring=200000, damper=15000, max_speed=4, tools=[drum],
+                          extra=[controls])
 
 
 def placeholder(name, pos, colour, top):

@@ -47,8 +47,8 @@ def main_camera():
         {"type": "VehicleCamera", "orbitDistance": 9, "height": 3.2, "damping": 4},
         {"type": "PathMover", "enabled": False, "speed": 8,
          "waypoints": [ref("/CameraPath/P0"), ref("/CameraPath/P1"), ref("/CameraPath/P2")]},
-        {"type": "CameraController", "MainCam": ref("/MainCamera"), "cam1": ref("/MainCamera"),
-         "Cameras": ref("/Vehicles/Car/CamerasPos")},
+        # Cameras: the anchors of the level's machine, taken at start.
+        {"type": "CameraController", "MainCam": ref("/MainCamera"), "cam1": ref("/MainCamera")},
     ]
     cam = obj("MainCamera", pos=pos, rot=look_rotation(pos, [12, 6, 104]), tag="MainCamera",
               comps=comps)
@@ -69,7 +69,7 @@ def sound():
          "cuttersound": asset("sounds/cutter"), "firesound": asset("sounds/shot")},
     ], children=[obj("Music", comps=[
         {"type": "AudioSource", "clip": asset("sounds/music_gameplay"), "loop": True,
-         "playOnAwake": True, "volume": 0.5}])])
+         "playOnAwake": True, "volume": 0.5, "group": "music"}])])
 
 
 def level_manage():
@@ -151,7 +151,16 @@ def managers():
              "geardown": ref("/Canvas/DrivingControls/Dashboard/Gear/GearDown"),
              "gearNeutral": ref("/Canvas/DrivingControls/Dashboard/Gear/GearNeutralLamp"),
              "horn": ref("/Canvas/DrivingControls/Dashboard/Horn")},
-            {"type": "KeyboardPedals", "controller": ref(".")}]),
+            {"type": "KeyboardPedals", "controller": ref("."),
+             "pedals": ref("/Canvas/DrivingControls/Accelerator")},
+            {"type": "VehicleReset"}]),
+        # The submit check of the deliveries (the submit button calls it).
+        obj("DeliveryCheck", comps=[{
+            "type": "Submitted",
+            "dialog_cmplt": ref("/Canvas/LevelCompleteDialog"),
+            "dialog_fail": ref("/Canvas/DeliveryFailedDialog"),
+            "sound_GP": ref("/Game play Sound"),
+            "image_bg": ref("/Canvas/DeliveryProgress")}]),
     ]
 
 

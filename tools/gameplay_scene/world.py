@@ -13,14 +13,16 @@ def environment():
              "shadows": True}]))
     south_len = RIVER_SOUTH + 200
     kids.append(block("SouthBank", [0, -5, RIVER_SOUTH - south_len / 2], [400, 10, south_len],
-                      GRASS, collider=True))
+                      GRASS, collider=True, shadows=False))
     north_len = 200
     kids.append(block("NorthBank", [0, -5, RIVER_NORTH + north_len / 2], [400, 10, north_len],
-                      GRASS_N, collider=True))
+                      GRASS_N, collider=True, shadows=False))
     kids.append(block("RiverBed", [0, -7, (RIVER_SOUTH + RIVER_NORTH) / 2],
-                      [400, 2, RIVER_NORTH - RIVER_SOUTH + 2], RIVERBED, collider=True))
+                      [400, 2, RIVER_NORTH - RIVER_SOUTH + 2], RIVERBED, collider=True,
+                      shadows=False))
     kids.append(block("Water", [0, -2.2, (RIVER_SOUTH + RIVER_NORTH) / 2],
-                      [400, 0.2, RIVER_NORTH - RIVER_SOUTH], WATER))
+                      [400, 0.2, RIVER_NORTH - RIVER_SOUTH], WATER, shadows=False))
+    kids.append(river_fail())
     # Roads: home town to the river, Twin City beyond it.
     road_s = RIVER_SOUTH + 120
     kids.append(block("HomeRoad", [0, 0.01, RIVER_SOUTH - road_s / 2], [2 * ROAD_HALF, 0.02, road_s],
@@ -71,6 +73,56 @@ def environment():
             ], pos=[x, 0, z]))
     kids.append(group("Trees", trees))
     return group("Environment", kids)
+
+
+def river_fail():
+    """Under the water, from just below its surface to the river bed, the length of the
+    river: a machine that drives or falls in fails the level (lvl_fail). It lies below the
+    finished deck of level 10, so driving over the bridge never touches it."""
+    top, bottom = -2.35, -6.0
+    return obj("RiverFail", pos=[0, (top + bottom) / 2, (RIVER_SOUTH + RIVER_NORTH) / 2],
+               comps=[{"type": "BoxCollider", "size": [400, top - bottom, RIVER_NORTH - RIVER_SOUTH],
+                       "isTrigger": True},
+                      {"type": "lvl_fail", "dialog_fail": ref("/Canvas/LevelFailedDialog"),
+                       "sound_GP": ref("/Game play Sound")}])
+
+
+def traffic_car(name, colour, pos, comps, trigger=True):
+    """A town car driven by code (no rigid body: its colliders follow it): a solid body, a
+    trigger volume ahead of it where the player's machine stops it, wheels that spin."""
+    wheels = []
+    for i, (x, z) in enumerate(((-0.8, 1.2), (0.8, 1.2), (-0.8, -1.2), (0.8, -1.2))):
+        wheels.append(obj("Wheel%d" % i, pos=[x, 0.35, z],
+                          comps=[{"type": "WheelRotation", "speed": 400}], children=[
+                              block("Tyre", [0, 0, 0], [0.7, 0.25, 0.7], BLACK, rot=[0, 0, 90],
+                                    mesh="cylinder")]))
+    body = [block("Chassis", [0, 0.6, 0], [1.7, 0.6, 3.8], colour),
+            block("Cabin", [0, 1.1, -0.2], [1.5, 0.5, 2.0], colour),
+            block("Glass", [0, 1.12, -0.2], [1.52, 0.38, 1.6], GLASS)]
+    own = [{"type": "BoxCollider", "size": [1.7, 1.2, 3.8], "center": [0, 0.6, 0]}]
+    if trigger:
+        own.append({"type": "BoxCollider", "size": [2.6, 2, 6], "center": [0, 1, 5],
+                    "isTrigger": True})
+    wheel_refs = [ref("/Traffic/%s/Wheel%d" % (name, i)) for i in range(4)]
+    return obj(name, pos=pos, comps=own + comps + [
+        {"type": "TrafficWorking", "wheels": wheel_refs}], children=[group("Body", body)] + wheels)
+
+
+def traffic():
+    """Two cars going round the home town's road, right-hand traffic: north in the east lane
+    up to the edge of town, round, south in the west lane. The first follows its route; the
+    second is sent after the first and keeps its distance. Each stops while the player's
+    machine is in front of it, and goes on when it has gone."""
+    route = [(2.2, -110), (2.2, -10), (0, -4), (-2.2, -10), (-2.2, -110), (0, -116)]
+    waypoints = [obj("W%d" % i, pos=[x, 0, z]) for i, (x, z) in enumerate(route)]
+    lead = traffic_car("Lead", [0.15, 0.45, 0.8, 1], [2.2, 0, -80], [
+        {"type": "NavAgent", "speed": 5},
+        {"type": "PathMover", "loop": True, "currentWaypoint": 1, "agent": ref("."),
+         "waypoints": [ref("/Traffic/Route/W%d" % i) for i in range(len(route))]}])
+    follower = traffic_car("Follower", [0.9, 0.85, 0.75, 1], [2.2, 0, -95], [
+        {"type": "NavAgent", "speed": 5, "stoppingDistance": 9},
+        {"type": "nevmeshtarget", "target": ref("/Traffic/Lead")}])
+    return group("Traffic", [group("Route", waypoints), lead, follower])
 
 
 def bridge_pillar(name, z, height, broken=False):

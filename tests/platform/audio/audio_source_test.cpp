@@ -187,6 +187,46 @@ TEST_F(AudioSourceTest, FieldsWrittenAtRunTimeActOnTheVoice) {
     EXPECT_TRUE(s.is_playing_clip("long"));
 }
 
+TEST_F(AudioSourceTest, GroupVolumesScaleEachSourceOfTheirGroup) {
+    load(R"({"objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/tone"},
+            "group": "music", "volume": 0.5}]},
+        {"name": "Click", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/tone"},
+            "volume": 0.8}]}]})");
+    AudioSource& music = at("/Music");
+    AudioSource& click = at("/Click");
+    EXPECT_EQ(click.group, "effects") << "the default group";
+    Audio& audio = Audio::of(engine());
+    struct Case {
+        float music, effects;
+        float heard_music, heard_click;
+    };
+    const Case cases[] = {
+        {1, 1, 0.5f, 0.8f},    {0.3f, 1, 0.15f, 0.8f}, {0.3f, 0, 0.15f, 0},  // effects muted
+        {2, -1, 0.5f, 0},                                                    // clamped to 0..1
+        {1, 0.5f, 0.5f, 0.4f},
+    };
+    for (const Case& c : cases) {
+        audio.set_group_volume(Audio::kMusic, c.music);
+        audio.set_group_volume(Audio::kEffects, c.effects);
+        frames(1, 0.02f);
+        EXPECT_FLOAT_EQ(system().volume(music.source_id()), c.heard_music) << c.music;
+        EXPECT_FLOAT_EQ(system().volume(click.source_id()), c.heard_click) << c.effects;
+    }
+    EXPECT_FLOAT_EQ(music.volume, 0.5f) << "the source's own volume is left as authored";
+    // A source made while a group is turned down starts at the group's volume.
+    audio.set_group_volume(Audio::kEffects, 0.25f);
+    load(R"({"objects": [{"name": "Late", "components": [{"type": "AudioSource",
+        "clip": {"asset": "sounds/tone"}}]}]})");
+    EXPECT_FLOAT_EQ(system().volume(at("/Late").source_id()), 0.25f);
+
+    write("scenes/Bad.json", R"({"objects": [{"name": "S", "components": [
+        {"type": "AudioSource", "group": "voices"}]}]})");
+    std::string error;
+    EXPECT_FALSE(engine().scenes().load_now("Bad", &error));
+    EXPECT_NE(error.find("group must be \"effects\" or \"music\""), std::string::npos) << error;
+}
+
 TEST_F(AudioSourceTest, ClipsAreReadForOperationsCalledByName) {
     source(R"(, "playOnAwake": false)");
     AudioSource& s = at("/S");

@@ -262,11 +262,12 @@ TEST_F(WavFiles, LoadsAFileNamedAfterItsStem) {
 }
 
 TEST_F(WavFiles, MissingFileAndFolderAreErrorsNamingThePath) {
-    const std::filesystem::path paths[] = {dir_ / "absent.wav", dir_};
-    for (const auto& p : paths) {
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {dir_ / "absent.wav", "no such file"}, {dir_, "is a folder, not a file"}};
+    for (const auto& [p, reason] : cases) {
         std::string error;
         EXPECT_EQ(load_wav(p, &error), nullptr);
-        EXPECT_EQ(error, p.string() + ": no such file");
+        EXPECT_EQ(error, p.string() + ": " + reason);
     }
 }
 

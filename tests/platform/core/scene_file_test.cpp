@@ -56,6 +56,15 @@ const BrokenCase kBroken[] = {
     {"line break in a reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
        "other": {"ref": "/x\ny"}}]}]})",
      R"(reference "/x\ny")"},
+    // Bytes of a bad file that are no valid UTF-8 on their own are escaped.
+    {"high bytes in a value",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", "
+     "\"value\": \"\xff\xc3\"}]}]}",
+     R"(/objects/0/components/0/value: expected a number, found "\xff\xc3")"},
+    {"high bytes in a key",
+     "{\"objects\": [{\"name\": \"A\", \"sp\xe9"
+     "ed\": 1}]}",
+     R"(/objects/0/sp\xe9ed: unknown key)"},
     {"binding target without the component",
      R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Probe",
        "onPing": [{"target": {"ref": "/A"}, "type": "Probe", "method": "Ping"}]}]}]})",

@@ -148,6 +148,36 @@ TEST_F(Movers, NavAgentHoldsWhileStoppedAndTakesADestinationByName) {
     EXPECT_EQ(agent.remainingDistance, 0);
 }
 
+TEST_F(Movers, PathMoverWithAnAgentSendsItRoundAndTheAgentsSpeedDecides) {
+    PathMover& mover = path(true);
+    GameObject& walker = mover.game_object();
+    auto& agent = walker.add_component<NavAgent>();
+    agent.speed = 5;
+    mover.agent = Ref<NavAgent>(&agent);
+    mover.speed = 100;  // not used: the agent walks
+    frames(6, 0.1f);    // 3 m toward A at the agent's 5 m/s
+    EXPECT_TRUE(near(walker.transform().position(), {0, 0, 3}, 1e-3f));
+    EXPECT_EQ(mover.currentWaypoint, 0);
+    frames(6, 0.1f);  // at A after 1 s, then on toward B
+    EXPECT_EQ(mover.currentWaypoint, 1);
+    EXPECT_GT(walker.transform().position().x, 0.5f);
+
+    agent.speed = 0;  // held where it is, still heading for B
+    const Vec3 held = walker.transform().position();
+    frames(20, 0.1f);
+    EXPECT_TRUE(near(walker.transform().position(), held, 1e-5f));
+    EXPECT_EQ(mover.currentWaypoint, 1);
+
+    agent.speed = 5;
+    std::vector<int> seen{mover.currentWaypoint};
+    for (int f = 0; f < 50; ++f) {  // 4 m to B, 5 m to C, 7.1 m to A, 5 m to B
+        frames(1, 0.1f);
+        if (mover.currentWaypoint != seen.back()) seen.push_back(mover.currentWaypoint);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1, 2})) << "round again: it loops";
+    EXPECT_FALSE(mover.finished());
+}
+
 TEST_F(Movers, FrozenTimeHoldsMoversAndAgents) {
     PathMover& mover = path(false);
     GameObject& o = object("Agent");

@@ -318,6 +318,42 @@ TEST_F(PhysicsComponents, ColliderLeavesItsBodyWhenTheBodyGoesAndJoinsANewOne) {
     EXPECT_NEAR(cart.transform().position().y, 0.25f, 0.02f);
 }
 
+TEST_F(PhysicsComponents, ChildColliderFollowsItsObjectWhenCodeMovesItRelativeToTheBody) {
+    load("Children");
+    step(150);
+    GameObject& cab = object("/Cart/Cab");
+    cab.transform().set_local_position({0, 1.5, 1});  // a metre higher on the cart
+    step(1);
+    auto hit = physics_->raycast({0, 5, 1}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, cab.get_component<BoxCollider>());
+    EXPECT_NEAR(hit->point.y, 2.0f, 0.03f);
+    cab.transform().set_local_euler_angles({0, 90, 0});  // 1 x 0.5 x 1: the same from above
+    cab.transform().set_local_position({1.5f, 0.5f, 0});
+    step(1);
+    auto moved = physics_->raycast({1.5f, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->collider, cab.get_component<BoxCollider>());
+    EXPECT_NEAR(moved->point.y, 1.0f, 0.03f);
+    auto gone = physics_->raycast({0, 5, 1}, {0, -1, 0});
+    ASSERT_TRUE(gone);
+    EXPECT_NE(gone->collider, cab.get_component<BoxCollider>()) << "nothing left at the old place";
+}
+
+TEST_F(PhysicsComponents, ChildTriggerLoweredByCodeMeetsAStaticCollider) {
+    load("Plow");
+    ContactRecorder& blade = recorder("/Truck/Blade");
+    step(30);
+    EXPECT_EQ(blade.enters, 0) << "raised above the bump";
+    object("/Truck/Blade").transform().set_local_position({0, -0.2f, 3});
+    step(2);
+    EXPECT_EQ(blade.enters, 1);
+    EXPECT_EQ(blade.lastOther, "Bump");
+    object("/Truck/Blade").transform().set_local_position({0, 1.5f, 3});
+    step(2);
+    EXPECT_EQ(blade.exits, 1);
+}
+
 TEST_F(PhysicsComponents, StaticColliderFollowsItsObjectWhenCodeMovesIt) {
     load("StaticWall");
     step(1);
@@ -336,6 +372,104 @@ TEST_F(PhysicsComponents, StaticColliderFollowsItsObjectWhenCodeMovesIt) {
     auto turned = physics_->raycast({0, 1, 0}, {1, 0, 0});
     ASSERT_TRUE(turned);
     EXPECT_NEAR(turned->distance, 8.0f, 1e-3f);
+}
+
+// Static colliders skip the pose sync while nothing above them moved; whatever moves them
+// (their own transform, a parent, a new parent, a parent's scale) must still reach the world.
+TEST_F(PhysicsComponents, StaticColliderFollowsEveryChangeAboveIt) {
+    struct Case {
+        const char* what;
+        void (*apply)(World&, Transform& holder, Transform& wall);
+        float distance;  // along +X from (0, 1, 0) to the wall's near face
+    };
+    const Case cases[] = {
+        {"nothing moved", [](World&, Transform&, Transform&) {}, 4.5f},
+        {"its parent moved",
+         [](World&, Transform& holder, Transform&) {
+             holder.set_position({3, 0, 0});
+         },
+         7.5f},
+        {"its parent turned half round",
+         [](World&, Transform& holder, Transform&) {
+             holder.set_euler_angles({0, 180, 0});
+         },
+         -1.0f},
+        // The wall's centre goes to x = 10; its shape keeps the size it was made with.
+        {"its parent scaled",
+         [](World&, Transform& holder, Transform&) {
+             holder.set_local_scale({2, 1, 1});
+         },
+         9.5f},
+        {"moved under another parent, keeping its local pose",
+         [](World& w, Transform&, Transform& wall) {
+             GameObject& other = w.create_object("Other");
+             other.transform().set_position({1, 0, 0});
+             wall.set_parent(&other.transform(), false);
+         },
+         5.5f},
+        {"teleported in world space",
+         [](World&, Transform&, Transform& wall) {
+             wall.set_position({2, 1, 0});
+         },
+         1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load("StaticWall");
+        GameObject& holder = engine_->world().create_object("Holder");
+        Transform& wall = object("/Wall").transform();
+        wall.set_parent(&holder.transform(), true);
+        step(2);
+        // The pose was followed once; the world reads it again only after a change.
+        c.apply(engine_->world(), holder.transform(), wall);
+        step(1);
+        auto hit = physics_->raycast({0, 1, 0}, {1, 0, 0}, 20.0f);
+        if (c.distance < 0) {
+            EXPECT_FALSE(hit) << "the wall went behind the ray's start";
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    }
+}
+
+// A body that fell asleep keeps its object's pose without write-backs; moving the object by
+// code teleports it (and wakes it), and a child's world pose follows the body.
+TEST_F(PhysicsComponents, SleepingBodyKeepsItsPoseAndWakesWhenCodeMovesIt) {
+    load("Children");
+    step(300);
+    Rigidbody& cart = body("/Cart");
+    ASSERT_TRUE(cart.is_sleeping());
+    Transform& cab = object("/Cart/Cab").transform();
+    Vec3 rest = cart.transform().position();
+    step(10);
+    EXPECT_EQ(cart.transform().position(), rest) << "untouched while asleep";
+    cart.transform().set_position({5, 3, 0});
+    step(1);
+    EXPECT_FALSE(cart.is_sleeping());
+    EXPECT_LT(cart.transform().position().y, 3.0f) << "falling from the new place";
+    EXPECT_NEAR(cart.transform().position().x, 5.0f, 1e-3f);
+    EXPECT_LT(distance(cab.position(), cart.transform().transform_point({0, 0.5f, 1})), 1e-4f);
+    step(300);
+    EXPECT_NEAR(cart.transform().position().y, 0.25f, 0.02f);
+    EXPECT_NEAR(cab.position().x, 5.0f, 0.05f);
+}
+
+// A kinematic body moved through its parent follows it: the parent's change reaches it.
+TEST_F(PhysicsComponents, KinematicBodyUnderAMovingParentFollowsIt) {
+    load("Falling");
+    GameObject& arm = engine_->world().create_object("Arm");
+    GameObject& hook = engine_->world().create_object("Hook", &arm.transform());
+    hook.transform().set_local_position({0, 5, 0});
+    hook.add_component<BoxCollider>();
+    hook.add_component<Rigidbody>().set_kinematic(true);
+    step(1);
+    arm.transform().set_position({4, 0, 0});
+    step(1);
+    auto hit = physics_->raycast({4, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->game_object().name(), "Hook");
+    EXPECT_NEAR(hit->point.y, 5.5f, 1e-3f);
 }
 
 TEST_F(PhysicsComponents, MeshColliderIsTheHullOfItsObjectsMesh) {

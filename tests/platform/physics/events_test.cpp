@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "physics_fixture.h"
 
 namespace bw::test {
@@ -192,6 +194,92 @@ TEST_F(PhysicsFixture, EventOrderIsTheSameOnEveryRun) {
     auto a = run();
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, run());
+}
+
+// Within a step, events go out in key order: collisions by (lower slot, higher slot), then
+// trigger pairs by (trigger shape, other body); each pair at most once. Checked every step of
+// a pile of boxes that fall, collide, fall asleep and are woken, through triggers.
+TEST_F(PhysicsFixture, EachStepsEventsComeInKeyOrderOncePerPair) {
+    ground();
+    for (int i = 0; i < 4; ++i)
+        trigger({float(i) * 2 - 3, 0.5f, 0}, {1.5f, 1, 1.5f}, uint64_t(i));
+    std::vector<BodyId> boxes;
+    for (int i = 0; i < 24; ++i)
+        boxes.push_back(box({float(i % 4) * 2 - 3 + 0.1f * float(i % 3), 1 + float(i / 4) * 1.2f,
+                             0.2f * float(i % 2)}));
+    world.set_report_collision_stay(true);
+    auto key = [&](const ContactEvent& e) {
+        bool trigger =
+            e.type == T::TriggerEnter || e.type == T::TriggerStay || e.type == T::TriggerExit;
+        return std::tuple<bool, uint32_t, uint32_t>{trigger, trigger ? e.shape.index : e.body.index,
+                                                    e.other.index};
+    };
+    int steps_with_events = 0;
+    for (int s = 0; s < 400; ++s) {
+        if (s == 250) world.add_explosion_force({0, 0, 0}, 10, 40, 1, ForceMode::Impulse);
+        world.step(kDt);
+        std::vector<ContactEvent> ev = world.take_events();
+        if (!ev.empty()) ++steps_with_events;
+        for (size_t k = 1; k < ev.size(); ++k)
+            ASSERT_LT(key(ev[k - 1]), key(ev[k])) << "step " << s << ", event " << k;
+    }
+    EXPECT_GT(steps_with_events, 250);
+}
+
+// Pairs of bodies that fell asleep stay tracked without Bullet looking at them: no end while
+// they sleep, and an end as soon as either side goes or the pair is filtered out.
+TEST_F(PhysicsFixture, SleepingPairsStayUntilASideGoesOrTheirLayersStopColliding) {
+    BodyId g = ground();
+    BodyId a = box({0, 0.5f, 0});
+    BodyId b = box({0, 1.5f, 0});
+    BodyDef d;
+    d.pose.position = {5, 0.5f, 0};
+    d.layer = 3;
+    BodyId c = world.create_body(d);
+    world.add_shape(c, box_shape({1, 1, 1}));
+    step(200);
+    ASSERT_TRUE(world.is_sleeping(a) && world.is_sleeping(b) && world.is_sleeping(c));
+    EXPECT_EQ(count(T::CollisionEnd), 0);
+    events.clear();
+    step(50);
+    EXPECT_TRUE(events.empty()) << "nothing changes while they sleep";
+    world.remove_body(b);
+    step(1);
+    EXPECT_EQ(count(T::CollisionEnd, a, b), 1);
+    EXPECT_EQ(count(T::CollisionEnd), 1) << "the other pairs stay";
+    events.clear();
+    world.set_layers_collide(0, 3, false);
+    step(1);
+    EXPECT_EQ(count(T::CollisionEnd, g, c), 1);
+    EXPECT_EQ(count(T::CollisionEnd), 1);
+}
+
+// Removing most bodies at once (a scene unload) leaves the rest as they were: pairs among
+// them are kept, rays miss the removed ones, and new contacts still form.
+TEST_F(PhysicsFixture, RemovingManyBodiesAtOnceKeepsTheOthersWhole) {
+    BodyId g = ground();
+    std::vector<BodyId> boxes;
+    for (int i = 0; i < 200; ++i)
+        boxes.push_back(box({float(i % 20) * 1.5f - 15, 0.5f, float(i / 20) * 1.5f - 7}));
+    BodyId keeper = box({20, 0.5f, 20});
+    step(100);
+    events.clear();
+    for (BodyId b : boxes)
+        world.remove_body(b);
+    for (const ContactEvent& e : world.take_events())
+        events.push_back(e);
+    EXPECT_EQ(count(T::CollisionEnd), 200) << "every removed pair ends at once";
+    events.clear();
+    EXPECT_FALSE(world.ray_cast({0, 5, 0.01f}, {0, -1, 0}, 4.9f)) << "nothing left above ground";
+    step(50);
+    EXPECT_EQ(count(T::CollisionEnd), 0) << "the keeper still rests on the ground";
+    EXPECT_NEAR(world.pose(keeper).position.y, 0.5f, 0.01f);
+    BodyId late = box({0, 2, 0});
+    step(60);
+    EXPECT_EQ(count(T::CollisionBegin, g, late), 1);
+    EXPECT_NEAR(world.pose(late).position.y, 0.5f, 0.02f);
+    for (BodyId b : boxes)
+        EXPECT_FALSE(world.is_valid(b));
 }
 
 }  // namespace

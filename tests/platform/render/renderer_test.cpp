@@ -237,9 +237,10 @@ TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
         return rgb(grab(), static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth),
                    static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight));
     };
-    // Two items in the view and two casters: 4 calls when the map is drawn, 2 when kept.
+    // Two items in the view and one caster (a plane casts nothing): 3 calls when the map is
+    // drawn, 2 when kept.
     draw(renderer(), base());
-    EXPECT_EQ(renderer().stats().draw_calls, 4);
+    EXPECT_EQ(renderer().stats().draw_calls, 3);
     draw(renderer(), base());
     EXPECT_EQ(renderer().stats().draw_calls, 2);
     EXPECT_TRUE(near_rgb(ground_pixel(base(), {0, 0, 0.4f}), {26, 26, 26}, 4));
@@ -248,28 +249,38 @@ TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
     struct Change {
         const char* what;
         void (*apply)(SceneFrame&, Renderer&);
+        int calls;  // 3: the map is redrawn; 2: kept, or no caster left to draw it
     };
     const Change changes[] = {
-        {"caster moved", [](SceneFrame& f, Renderer&) { f.items[1].model.m[3][0] += 3; }},
+        {"caster moved", [](SceneFrame& f, Renderer&) { f.items[1].model.m[3][0] += 3; }, 3},
         {"caster turned",
          [](SceneFrame& f, Renderer&) {
              f.items[1].model = Mat4::trs({0, 1.5f, 0}, Quat::from_euler({0, 30, 0}), {1, 1, 1});
-         }},
+         },
+         3},
         {"caster's mesh swapped",
-         [](SceneFrame& f, Renderer& r) { f.items[1].mesh = r.primitive(Primitive::Sphere); }},
-        {"caster stops casting", [](SceneFrame& f, Renderer&) { f.items[1].cast_shadows = false; }},
+         [](SceneFrame& f, Renderer& r) { f.items[1].mesh = r.primitive(Primitive::Sphere); }, 3},
+        {"caster stops casting", [](SceneFrame& f, Renderer&) { f.items[1].cast_shadows = false; },
+         2},
         {"light turned",
          [](SceneFrame& f, Renderer&) {
              f.light.direction = {0.3f, -1, 0};
-         }},
-        {"camera moved", [](SceneFrame& f, Renderer&) { f.camera.position.x += 2; }},
+         },
+         3},
+        // The box is fitted to the casters in view: a camera that moves while the caster stays
+        // whole in the shadowed part of the view keeps the map; one whose shadow distance ends
+        // inside the caster redraws it.
+        {"camera moved, caster still in view",
+         [](SceneFrame& f, Renderer&) { f.camera.position.x += 1; }, 2},
+        {"camera's shadow distance cuts the caster",
+         [](SceneFrame& f, Renderer&) { f.light.shadow_distance = 8.5f; }, 3},
     };
     for (const Change& c : changes) {
         draw(renderer(), base());  // the map as base() casts it
         SceneFrame f = base();
         c.apply(f, renderer());
         draw(renderer(), f);
-        EXPECT_EQ(renderer().stats().draw_calls, f.items[1].cast_shadows ? 4 : 3) << c.what;
+        EXPECT_EQ(renderer().stats().draw_calls, c.calls) << c.what;
     }
     // A moved caster's shadow moves with it.
     draw(renderer(), base());
@@ -278,6 +289,42 @@ TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
     draw(renderer(), moved);
     EXPECT_TRUE(near_rgb(ground_pixel(moved, {0, 0, 0.4f}), {255, 255, 255}, 4));
     EXPECT_TRUE(near_rgb(ground_pixel(moved, {3, 0, 0.4f}), {26, 26, 26}, 4));
+}
+
+// The shadow map's size follows the quality setting; size 0 turns the pass off and the
+// ground under the caster is lit as if nothing stood there.
+TEST_F(RendererTest, ShadowMapSizeFollowsTheQualityAndZeroTurnsShadowsOff) {
+    SceneFrame f = scene();
+    f.camera.position = {0, 6, -6};
+    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -6, 6}));
+    f.light.direction = {0, -1, 0};
+    f.light.shadows = true;
+    f.light.shadow_strength = 1.0f;
+    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
+    const Mat4 vp =
+        f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) * f.camera.view_matrix();
+    Vec4 c = vp.transform({0, 0, 0.4f, 1});
+    const int px = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth);
+    const int py = static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight);
+    struct Case {
+        int size;
+        int expected_size;
+        int calls;
+        Rgb under_the_cube;
+    } cases[] = {
+        {0, 0, 2, {255, 255, 255}},
+        {1024, 1024, 3, {26, 26, 26}},
+        {100, 256, 3, {26, 26, 26}},  // sizes are kept within what the map can be
+        {2048, 2048, 3, {26, 26, 26}},
+    };
+    for (const Case& k : cases) {
+        renderer().set_shadow_map_size(k.size);
+        EXPECT_EQ(renderer().shadow_map_size(), k.expected_size);
+        draw(renderer(), f);
+        EXPECT_EQ(renderer().stats().draw_calls, k.calls) << k.size;
+        EXPECT_TRUE(near_rgb(rgb(grab(), px, py), k.under_the_cube, 4)) << k.size;
+    }
 }
 
 TEST_F(RendererTest, TextureOffsetShiftsTheImageAcrossTheMesh) {

@@ -284,6 +284,8 @@ TEST(ObjFiles, FacesFanOutAndIndicesMayCountBack) {
     EXPECT_EQ(e, "mesh short: line 1: expected v x y z");
     EXPECT_FALSE(parse_obj("v 0 0 0\n", "empty", &m, &e));
     EXPECT_EQ(e, "mesh empty: no faces");
+    EXPECT_FALSE(parse_obj("v 0 0 0\nf 1 1 1x\xff\n", "bytes", &m, &e));
+    EXPECT_EQ(e, "mesh bytes: line 2: bad face corner \"1x\\xff\"");
 }
 
 }  // namespace

@@ -67,6 +67,25 @@ TEST_F(Fading, NewFadeStartsFromTheCurrentValueAndReplacesTheRunningOne) {
     EXPECT_EQ(fade().opacity(), 0.0f) << "the first fade no longer runs";
 }
 
+TEST_F(Fading, FadeFromJumpsToItsStartThenFadesAndALaterFadeToGoesOnFromThere) {
+    fade().fade_to(0.3f, 0);
+    frames(1);
+    fade().fade_from(2.0f, 0.0f, 2.0f);
+    EXPECT_EQ(fade().opacity(), 2.0f) << "at once, before any frame";
+    EXPECT_EQ(fade().drawn_opacity(), 1.0f);
+    frames(2, 0.25f);
+    EXPECT_FLOAT_EQ(fade().opacity(), 1.5f);
+    // The cut to black of a parking: from 2 back to clear over 2 s, replaced at once by a
+    // fade to clear over 1 s, which starts from 2.
+    fade().fade_from(2.0f, 0.0f, 2.0f);
+    fade().fade_to(0.0f, 1.0f);
+    frames(2, 0.25f);
+    EXPECT_FLOAT_EQ(fade().opacity(), 1.0f) << "still drawn black half a second on";
+    frames(2, 0.25f);
+    EXPECT_EQ(fade().opacity(), 0.0f);
+    EXPECT_FALSE(fade().is_fading());
+}
+
 TEST_F(Fading, TimeScaleZeroFreezesTheFade) {
     fade().fade_to(1.0f, 1.0f);
     frames(2, 0.25f);

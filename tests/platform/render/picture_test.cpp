@@ -1,0 +1,84 @@
+#include "platform/render/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace bw::test {
+namespace {
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// The start of a PNG file: its signature and a header declaring width x height RGBA pixels,
+// with no pixel data after it.
+std::vector<std::uint8_t> png_header(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    put32(out, 13);
+    for (char c : std::string("IHDR"))
+        out.push_back(static_cast<std::uint8_t>(c));
+    put32(out, width);
+    put32(out, height);
+    out.insert(out.end(), {8, 6, 0, 0, 0});
+    put32(out, 0);  // CRC, not checked by the decoder
+    return out;
+}
+
+TEST(Pictures, DecodingAPictureOverTheLimitsIsRefusedFromItsHeader) {
+    const struct {
+        std::uint32_t width, height;
+        std::string reason;
+    } cases[] = {
+        {9000, 100, "9000 x 100 pixels is larger than the limit"},
+        {5000, 5000, "5000 x 5000 pixels is larger than the limit"},
+        {100000, 100000, "cannot decode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Picture p;
+        std::string error;
+        EXPECT_FALSE(decode_image(png_header(c.width, c.height), "big.png", &p, &error));
+        EXPECT_EQ(error.rfind("image big.png: " + c.reason, 0), 0u) << error;
+        EXPECT_TRUE(p.empty());
+    }
+}
+
+TEST(Pictures, BadBytesGiveOneLineErrors) {
+    const std::vector<std::vector<std::uint8_t>> inputs = {
+        {}, {'n', 'o', 't', '\n', 0xff}, png_header(4, 4)};  // the last has no pixel data
+    for (const auto& bytes : inputs) {
+        Picture p;
+        std::string error;
+        EXPECT_FALSE(decode_image(bytes, "bad\xff.png", &p, &error));
+        EXPECT_EQ(error.rfind("image bad\\xff.png: ", 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(Pictures, AWrittenPictureLoadsBack) {
+    Picture p;
+    p.width = 3;
+    p.height = 2;
+    for (int i = 0; i < 6; ++i)
+        p.pixels.insert(p.pixels.end(), {static_cast<std::uint8_t>(i * 40), 10, 200, 255});
+    const std::string file = ::testing::TempDir() + "/picture_test.png";
+    std::string error;
+    ASSERT_TRUE(write_png(file, p, &error)) << error;
+    Picture back;
+    ASSERT_TRUE(load_image(file, &back, &error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, p.pixels);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(load_image(::testing::TempDir(), &back, &error));
+    EXPECT_NE(error.find("is a folder, not a file"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace bw::test

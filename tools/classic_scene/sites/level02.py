@@ -1,0 +1,7 @@
+"""Level 2 of the older flow: its task is still to come; its board stands in the yard."""
+
+from .parts import *
+
+
+def site():
+    return placeholder_site(2, 0, ORANGE)

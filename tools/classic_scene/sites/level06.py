@@ -1,0 +1,7 @@
+"""Level 6 of the older flow: its task is still to come; its board stands in the yard."""
+
+from .parts import *
+
+
+def site():
+    return placeholder_site(6, 0, ORANGE)
