@@ -144,7 +144,7 @@ def mobile_swing_to(m, x, z, lines):
     dt = want_t - m.telescope
     n = round(abs(dt) * FPS)
     if n:
-        lines += hold("t" if dt > 0 else "g", n)
+        lines += hold("y" if dt > 0 else "h", n)
         m.telescope += math.copysign(n / FPS, dt)
 
 
@@ -152,7 +152,7 @@ def boom_to(m, raised, lines):
     d = raised - m.raised
     n = round(abs(d) * FPS / 10.0)
     if n:
-        lines += hold("r" if d > 0 else "f", n)
+        lines += hold("t" if d > 0 else "g", n)
         m.raised += math.copysign(n * 10.0 / FPS, d)
 
 

@@ -152,17 +152,17 @@ def crane_controls():
                children=[
         crane_tool_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Left / Right or Q / E",
                      r(-198), "RoateCrane", ["left", "q"], ["right", "e"]),
-        crane_tool_slider(h, "CraneDipper", "HOOK  < down  |  up >", "keys: Down / Up or F / R",
-                     r(-114), "RotateUp", ["down", "f"], ["up", "r"]),
-        crane_tool_slider(h, "CraneBoom", "TROLLEY  < in  |  out >", "keys: Page Down / Page Up or G / T",
-                     r(-30), "CraneExtend", ["page down", "g"], ["page up", "t"]),
+        crane_tool_slider(h, "CraneDipper", "HOOK  < down  |  up >", "keys: Down / Up or G / T",
+                     r(-114), "RotateUp", ["down", "g"], ["up", "t"]),
+        crane_tool_slider(h, "CraneBoom", "TROLLEY  < in  |  out >", "keys: Page Down / Page Up or H / Y",
+                     r(-30), "CraneExtend", ["page down", "h"], ["page up", "y"]),
     ])
 
 
 def mobile_crane_controls():
     """The mobile crane's own set (level 8), at the top between the pause button and the
-    dashboard: swing, boom, telescope. Arrows and WASD drive the truck, so its keys are
-    letters."""
+    dashboard: swing, boom, telescope. Arrows and WASD drive the truck and R puts it back on
+    its wheels, so its keys are other letters."""
     r = lambda y: rect((0.5, 0), (0, y), (240, 30), (0.5, 0))
     h = "/Canvas/MobileCraneControls"
     return obj("MobileCraneControls", active=False,
@@ -170,10 +170,10 @@ def mobile_crane_controls():
                children=[
         crane_tool_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Q / E",
                      r(36), "RoateCrane", ["q"], ["e"]),
-        crane_tool_slider(h, "CraneDipper", "BOOM  < down  |  up >", "keys: F / R",
-                     r(110), "RotateUp", ["f"], ["r"]),
-        crane_tool_slider(h, "CraneBoom", "TELESCOPE  < in  |  out >", "keys: G / T",
-                     r(184), "CraneExtend", ["g"], ["t"]),
+        crane_tool_slider(h, "CraneDipper", "BOOM  < down  |  up >", "keys: G / T",
+                     r(110), "RotateUp", ["g"], ["t"]),
+        crane_tool_slider(h, "CraneBoom", "TELESCOPE  < in  |  out >", "keys: H / Y",
+                     r(184), "CraneExtend", ["h"], ["y"]),
     ])
 
 
