@@ -152,7 +152,8 @@ void Slider::pointer_up(const PointerData& p, bool) {
 
 void PointerEvents::describe(Describe<PointerEvents>& d) {
     d.field("onPointerDown", &PointerEvents::onPointerDown)
-        .field("onPointerUp", &PointerEvents::onPointerUp);
+        .field("onPointerUp", &PointerEvents::onPointerUp)
+        .field("pressedColor", &PointerEvents::pressedColor);
 }
 
 void PointerEvents::pointer_down(const PointerData&) {
@@ -169,7 +170,8 @@ void PointerEvents::pointer_up(const PointerData&, bool) {
 void SteeringWheel::describe(Describe<SteeringWheel>& d) {
     d.field("maxAngle", &SteeringWheel::maxAngle)
         .field("returnSpeed", &SteeringWheel::returnSpeed)
-        .field("angle", &SteeringWheel::angle);
+        .field("angle", &SteeringWheel::angle)
+        .field("followAxis", &SteeringWheel::followAxis);
 }
 
 namespace {
@@ -206,9 +208,18 @@ void SteeringWheel::pointer_up(const PointerData& p, bool) {
 }
 
 void SteeringWheel::update() {
-    if (is_held() || angle == 0) return;
-    float step = returnSpeed * time().unscaled_delta();
-    angle = std::fabs(angle) <= step ? 0 : angle - std::copysign(step, angle);
+    const float step = returnSpeed * time().unscaled_delta();
+    if (!is_held() && angle != 0)
+        angle = std::fabs(angle) <= step ? 0 : angle - std::copysign(step, angle);
+    // The picture shows the angle while the wheel is turned by hand or on its way back;
+    // at rest it turns toward the keyboard's steering.
+    if (is_held() || angle != 0 || followAxis.empty()) {
+        shown_ = angle;
+        return;
+    }
+    const float target = clampf(Input::of(engine()).axis(followAxis), -1, 1) * maxAngle;
+    const float d = target - shown_;
+    shown_ = std::fabs(d) <= step ? target : shown_ + std::copysign(step, d);
 }
 
 }  // namespace bw

@@ -104,6 +104,11 @@ def driving_controls():
                 bind("/Game play Sound", "SoundManager", "playClickSound")], size=15),
         button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
                [bind(gc, "GameController", "Headlights")], size=15),
+        # Back on the wheels, on the route (also the R key).
+        button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
+               [bind(gc, "VehicleReset", "ResetVehicle"),
+                bind("/Game play Sound", "SoundManager", "playClickSound")], size=15,
+               color=[0.85, 0.35, 0.2, 1], text_color=LIGHT_TEXT),
     ])
     return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
 
@@ -130,13 +135,13 @@ def crane_controls():
 def plow_controls():
     """The plow truck's control set (shown by PlowTruckToolWorking while the truck is the
     machine operated): the "PlowHead" slider, held left to lower the head and right to lift
-    it; F and R (or Page Down and Page Up) hold it on a desktop."""
+    it; F and T (or Page Down and Page Up) hold it on a desktop."""
     handler = "/Canvas/PlowControls"
-    slider = crane_slider("PlowHead", "PLOW HEAD  < DOWN (F)   UP (R) >", -300)
+    slider = crane_slider("PlowHead", "PLOW HEAD  < DOWN (F)   UP (T) >", -300)
     slider["components"][2].update({
         "onPointerDown": [bind(handler, "PlowTruckToolInput", "RotateArm")],
         "onPointerUp": [bind(handler, "PlowTruckToolInput", "ReleaseButton")],
-        "lowKeys": ["f", "pagedown"], "highKeys": ["r", "pageup"]})
+        "lowKeys": ["f", "pagedown"], "highKeys": ["t", "pageup"]})
     return obj("PlowControls", active=False,
                comps=[{"type": "PlowTruckToolInput", "sound1": ref("/Game play Sound")}],
                children=[slider])
@@ -252,6 +257,14 @@ def canvas():
         prompt("UnloadPrompt", "STOP HERE AND UNLOAD THE CEMENT"),
         prompt("NotFilledReason", "The drum is empty: fill it at the concrete plant first",
                color=LIGHT_TEXT),
+        # The distance to the guidance arrow's target, beside the arrow (GuidanceDistance).
+        obj("GuidanceDistance", comps=[{"type": "GuidanceDistance",
+                                        "box": ref("/Canvas/GuidanceDistance/Box"),
+                                        "label": ref("/Canvas/GuidanceDistance/Box/Text")}],
+            children=[obj("Box", active=False, comps=[
+                rect((0, 0), (0, 0), (76, 28), (0, 0.5)),
+                {"type": "Image", "color": [0.05, 0.06, 0.09, 0.7], "raycastTarget": False}],
+                children=[label("Text", "", 17, LIGHT_TEXT, fit_down_to=10)])]),
         obj("ConversationPanel", active=False, comps=[
             rect((0.5, 1), (0, -20), (640, 110), (0.5, 1)), {"type": "Image", "color": PANEL}],
             children=[label("Line", "", 18, LIGHT_TEXT, rect((0, 0, 1, 1), size=(-30, -20)),
