@@ -12,6 +12,7 @@
 #include "platform/ui/graphics.h"
 #include "progress/game_manager.h"
 #include "progress/persistent_keys.h"
+#include "tasks/level_ending.h"
 
 namespace bw {
 
@@ -84,10 +85,18 @@ void LevelComplete::describe(Describe<LevelComplete>& d) {
 
 void LevelComplete::on_start() {
     // Without a game manager (the scene opened directly) the authored record stays.
-    GameManager* manager = GameManager::Instance();
-    if (manager && manager->levelNo >= 0 && manager->levelNo < manager->GetTotalLevelCount())
-        currentLevelModel = manager->GetLevel(manager->levelNo);
+    fetch_current_level(currentLevelModel);
     stone = wood = sand = rock = brick = pipe = 0;
+    counted_.clear();
+}
+
+bool LevelComplete::first_delivery(GameObject& piece) {
+    // A piece that leaves a drop zone and comes back (or reaches a second one) has been
+    // delivered already: it counts once.
+    for (const Ref<GameObject>& c : counted_)
+        if (c.get() == &piece) return false;
+    counted_.emplace_back(&piece);
+    return true;
 }
 
 void LevelComplete::update() {
@@ -95,7 +104,8 @@ void LevelComplete::update() {
         drillerObject->transform().rotate_about(Vec3::forward(), -90.0f * 5.0f * time().delta());
 }
 
-void LevelComplete::count_material(int& counter, float fill_step) {
+void LevelComplete::count_material(GameObject& piece, int& counter, float fill_step) {
+    if (!first_delivery(piece)) return;
     ++counter;
     set_active(image_bg, true);
     if (Image* i = img.get()) i->fillAmount = std::min(1.0f, i->fillAmount + fill_step);
@@ -112,7 +122,7 @@ void LevelComplete::on_trigger_enter(Collider& other) {
         start(CompleteLevelOne());
     }
     if (tag == "Maincar" && level == 10) start(complete());
-    if (tag == "Stone") {
+    if (tag == "Stone" && first_delivery(entering)) {
         set_active(sbmt_btn, true);
         ++stone;
         set_active(image_bg, true);
@@ -131,10 +141,10 @@ void LevelComplete::on_trigger_enter(Collider& other) {
         cementOnce = true;
         start(complete());
     }
-    if (tag == "sand") count_material(sand, 0.5f);
-    if (tag == "Rock") count_material(rock, 0.5f);
-    if (tag == "Brick") count_material(brick, 0.067f);
-    if (tag == "pipe") count_material(pipe, 0.125f);
+    if (tag == "sand") count_material(entering, sand, 0.5f);
+    if (tag == "Rock") count_material(entering, rock, 0.5f);
+    if (tag == "Brick") count_material(entering, brick, 0.067f);
+    if (tag == "pipe") count_material(entering, pipe, 0.125f);
 }
 
 void LevelComplete::PlaceLoad(Collider&) {
@@ -151,33 +161,14 @@ void LevelComplete::CompleteLevelFour() {
 }
 
 Sequence LevelComplete::complete() {
-    CameraFade& fade = CameraFade::of(engine());
-    fade.add_overlay();
-    fade.fade_to(1.4f, 5);
-    co_await seconds(2);
-    fade.add_overlay();
-    fade.fade_to(0, 5);
+    co_await darken_and_clear(engine());
     const int level = Gameconstant::selectedlevel;
-    if (level < 3 || Prefs::of(engine()).get_int(keys::kRateus, 0) == 1) {
-        set_active(dialog_cmplt, true);
-    } else {
-        auto managers = world().find_components<GameplayManager>();
-        if (!managers.empty()) managers.front()->ShowRateUs();
-    }
+    show_completion_dialog(*this, dialog_cmplt);
     set_active(sound_GP, false);
-    if (level != 2 && level != 3 && level != 5 && level != 6 && level != 8) {
-        if (GameObject* car = world().find_with_tag("Maincar")) car->set_active(false);
-    }
+    if (level != 2 && level != 3 && level != 5 && level != 6 && level != 8)
+        hide_player_machine(world());
     set_active(image_bg, false);
-    GameManager* manager = GameManager::Instance();
-    if (manager && currentLevelModel.unlockNextOnSucces) {
-        int next = manager->levelNo + 1;
-        if (next >= 0 && next < manager->GetTotalLevelCount()) {
-            LevelModelFly record = manager->GetLevel(next);
-            record.locked = false;
-            manager->UpdateLevel(next, record);
-        }
-    }
+    unlock_next_level(currentLevelModel);
     Services::of(engine()).ads_show_interstitial(6);
 }
 

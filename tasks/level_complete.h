@@ -74,7 +74,10 @@ protected:
     void update() override;
 
 private:
-    void count_material(int& counter, float fill_step);
+    void count_material(GameObject& piece, int& counter, float fill_step);
+    /// False when `piece` was delivered before in this level.
+    static bool first_delivery(GameObject& piece);
+    static inline std::vector<Ref<GameObject>> counted_;
 };
 
 }  // namespace bw

@@ -135,13 +135,13 @@ def crane_controls():
 def plow_controls():
     """The plow truck's control set (shown by PlowTruckToolWorking while the truck is the
     machine operated): the "PlowHead" slider, held left to lower the head and right to lift
-    it; F and R (or Page Down and Page Up) hold it on a desktop."""
+    it; F and T (or Page Down and Page Up) hold it on a desktop."""
     handler = "/Canvas/PlowControls"
-    slider = crane_slider("PlowHead", "PLOW HEAD  < DOWN (F)   UP (R) >", -300)
+    slider = crane_slider("PlowHead", "PLOW HEAD  < DOWN (F)   UP (T) >", -300)
     slider["components"][2].update({
         "onPointerDown": [bind(handler, "PlowTruckToolInput", "RotateArm")],
         "onPointerUp": [bind(handler, "PlowTruckToolInput", "ReleaseButton")],
-        "lowKeys": ["f", "pagedown"], "highKeys": ["r", "pageup"]})
+        "lowKeys": ["f", "pagedown"], "highKeys": ["t", "pageup"]})
     return obj("PlowControls", active=False,
                comps=[{"type": "PlowTruckToolInput", "sound1": ref("/Game play Sound")}],
                children=[slider])
