@@ -1,4 +1,5 @@
 #include "game/game_types.h"
+#include "gameplay/chosen_engineer.h"
 #include "gameplay/constants.h"
 #include "gameplay/dialoge_completion_script.h"
 #include "gameplay/game_complete_script.h"
@@ -36,6 +37,7 @@ void register_gameplay_types() {
     types().add<lvl_fail>("lvl_fail");
     types().add<NextLevelButton>("NextLevelButton");
     types().add<GuidanceDistance>("GuidanceDistance");
+    types().add<ChosenEngineer>("ChosenEngineer");
 }
 
 }  // namespace bw

@@ -17,6 +17,7 @@
 #include "platform/ui/graphics.h"
 #include "progress/game_manager.h"
 #include "progress/persistent_keys.h"
+#include "tasks/level_ending.h"
 
 namespace bw {
 
@@ -94,11 +95,18 @@ void LevelComplete::describe(Describe<LevelComplete>& d) {
 
 void LevelComplete::on_start() {
     // Without a game manager (the scene opened directly) the authored record stays.
-    GameManager* manager = GameManager::Instance();
-    if (manager && manager->levelNo >= 0 && manager->levelNo < manager->GetTotalLevelCount())
-        currentLevelModel = manager->GetLevel(manager->levelNo);
+    fetch_current_level(currentLevelModel);
     stone = wood = sand = rock = brick = pipe = 0;
     counted_.clear();
+}
+
+bool LevelComplete::first_delivery(GameObject& piece) {
+    // A piece that leaves a drop zone and comes back (or reaches a second one) has been
+    // delivered already: it counts once.
+    for (const Ref<GameObject>& c : counted_)
+        if (c.get() == &piece) return false;
+    counted_.emplace_back(&piece);
+    return true;
 }
 
 void LevelComplete::update() {
@@ -107,10 +115,7 @@ void LevelComplete::update() {
 }
 
 void LevelComplete::count_material(GameObject& piece, int& counter, float fill_step) {
-    std::erase_if(counted_, [](const Ref<GameObject>& o) { return !o; });
-    for (const Ref<GameObject>& o : counted_)
-        if (o.get() == &piece) return;
-    counted_.emplace_back(&piece);
+    if (!first_delivery(piece)) return;
     ++counter;
     set_active(image_bg, true);
     if (Image* i = img.get()) i->fillAmount = std::min(1.0f, i->fillAmount + fill_step);
@@ -128,7 +133,12 @@ void LevelComplete::on_trigger_enter(Collider& other) {
         start(CompleteLevelOne());
     }
     if (tag == "Maincar" && level == 10) start(complete());
-    if (tag == "Stone") count_material(entering, stone, 0.05f);
+    if (tag == "Stone" && first_delivery(entering)) {
+        set_active(sbmt_btn, true);
+        ++stone;
+        set_active(image_bg, true);
+        if (Image* i = img.get()) i->fillAmount = std::min(1.0f, i->fillAmount + 0.05f);
+    }
     if (tag == "Wood") {
         set_active(sbmt_btn, true);
         set_active(image_bg, true);
@@ -313,33 +323,14 @@ void LevelComplete::CompleteLevelFour() {
 }
 
 Sequence LevelComplete::complete() {
-    CameraFade& fade = CameraFade::of(engine());
-    fade.add_overlay();
-    fade.fade_to(1.4f, 5);
-    co_await seconds(2);
-    fade.add_overlay();
-    fade.fade_to(0, 5);
+    co_await darken_and_clear(engine());
     const int level = Gameconstant::selectedlevel;
-    if (level < 3 || Prefs::of(engine()).get_int(keys::kRateus, 0) == 1) {
-        set_active(dialog_cmplt, true);
-    } else {
-        auto managers = world().find_components<GameplayManager>();
-        if (!managers.empty()) managers.front()->ShowRateUs();
-    }
+    show_completion_dialog(*this, dialog_cmplt);
     set_active(sound_GP, false);
-    if (level != 2 && level != 3 && level != 5 && level != 6 && level != 8) {
-        if (GameObject* car = world().find_with_tag("Maincar")) car->set_active(false);
-    }
+    if (level != 2 && level != 3 && level != 5 && level != 6 && level != 8)
+        hide_player_machine(world());
     set_active(image_bg, false);
-    GameManager* manager = GameManager::Instance();
-    if (manager && currentLevelModel.unlockNextOnSucces) {
-        int next = manager->levelNo + 1;
-        if (next >= 0 && next < manager->GetTotalLevelCount()) {
-            LevelModelFly record = manager->GetLevel(next);
-            record.locked = false;
-            manager->UpdateLevel(next, record);
-        }
-    }
+    unlock_next_level(currentLevelModel);
     Services::of(engine()).ads_show_interstitial(6);
 }
 

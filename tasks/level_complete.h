@@ -92,7 +92,8 @@ private:
     void place_rack();
     void drill_spot(bool& handled, const Ref<GameObject>& spot);
     void hide_set();
-    /// Material pieces counted in this scene (each counts once).
+    /// False when `piece` was delivered before in this level.
+    static bool first_delivery(GameObject& piece);
     static inline std::vector<Ref<GameObject>> counted_;
 };
 

@@ -110,18 +110,55 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
     return obj(name, pos=pos, rot=rot, active=active, comps=comps, children=children)
 
 
+# The vehicles of the menu's carousel, in the order of their records: the car of levels 1
+# and 10 takes the shape (VehicleBodyChoice) and the paint (CarSkinController, the shared
+# material "CarPaint") of the one chosen.
+SKINS = ["textures/skins/car", "textures/skins/pickup", "textures/skins/truck"]
+
+
+def paint(name, pos, size):
+    """A part of the car's body in the chosen paint."""
+    b = block(name, pos, size, WHITE, material="CarPaint")
+    if with_visuals():
+        b["components"][1]["texture"] = asset(SKINS[0])
+    return b
+
+
 def car(pos):
-    body = [
-        block("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.0], RED),
-        block("Cabin", [0, 0.9, -0.3], [1.6, 0.55, 2.1], RED),
+    saloon = [
+        paint("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.0]),
+        paint("Cabin", [0, 0.9, -0.3], [1.6, 0.55, 2.1]),
         block("Windscreen", [0, 0.92, 0.76], [1.5, 0.45, 0.04], GLASS),
         block("RearWindow", [0, 0.92, -1.36], [1.5, 0.45, 0.04], GLASS),
         block("SideWindows", [0, 0.92, -0.3], [1.62, 0.4, 1.7], GLASS),
         block("Bumper", [0, 0.12, 2.02], [1.8, 0.2, 0.1], STEEL),
     ]
+    pickup = [
+        paint("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.2]),
+        paint("Cabin", [0, 1.0, 0.7], [1.7, 0.75, 1.5]),
+        block("Windscreen", [0, 1.05, 1.46], [1.5, 0.5, 0.04], GLASS),
+        block("SideWindows", [0, 1.05, 0.7], [1.72, 0.45, 1.1], GLASS),
+        paint("BedLeft", [-0.85, 0.8, -1.1], [0.1, 0.35, 1.9]),
+        paint("BedRight", [0.85, 0.8, -1.1], [0.1, 0.35, 1.9]),
+        paint("Tailgate", [0, 0.8, -2.05], [1.8, 0.35, 0.1]),
+        block("Bumper", [0, 0.12, 2.12], [1.8, 0.2, 0.1], STEEL),
+    ]
+    truck = [
+        block("Frame", [0, 0.3, 0], [1.8, 0.4, 4.2], BLACK),
+        paint("Cab", [0, 1.15, 1.4], [1.9, 1.3, 1.3]),
+        block("Windscreen", [0, 1.35, 2.07], [1.7, 0.55, 0.04], GLASS),
+        paint("Tipper", [0, 1.05, -0.7], [1.9, 1.0, 2.6]),
+        block("Bumper", [0, 0.2, 2.12], [1.9, 0.25, 0.1], STEEL),
+    ]
+    body = [group("Saloon", saloon), group("Pickup", pickup, active=False),
+            group("Truck", truck, active=False)]
+    extra = [{"type": "CarSkinController", "carMaterial": "CarPaint",
+              "carTextures": [asset(t) for t in SKINS]},
+             {"type": "VehicleBodyChoice",
+              "bodies": [ref("./Body/Saloon"), ref("./Body/Pickup"), ref("./Body/Truck")]}]
     return machine_layout("Car", pos, 1200, ([1.8, 0.6, 4.0], [0, 0.3, 0]),
                           [(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)], 0.4, 2500,
-                          body, 2.3)
+                          body, 2.3, extra=extra)
 
 
 HEAVY = dict(spring=200000, damper=15000, max_speed=8)

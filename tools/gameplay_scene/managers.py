@@ -131,8 +131,24 @@ def level_manage():
     return obj("Levels", comps=[fields], children=sites())
 
 
+ENGINEERS = [("Builder", "Shop/Characters/1_Builder"), ("Welder", "Shop/Characters/2_Welder"),
+             ("Surveyor", "Shop/Characters/3_Surveyor")]
+
+
+def chosen_engineer():
+    """The engineer chosen in the menu, standing beside the level's machine (ChosenEngineer);
+    the figures are the carousel's models, in the order of the character records."""
+    figures = [{"template": t, "name": n, "active": False} for n, t in ENGINEERS]
+    if not with_visuals():
+        figures = [obj(n, active=False) for n, _ in ENGINEERS]
+    return obj("Engineer", comps=[{
+        "type": "ChosenEngineer", "figures": [ref("./" + n) for n, _ in ENGINEERS],
+        "fallback": ref("/Vehicles/TowerCrane")}], children=figures)
+
+
 def managers():
     return [
+        chosen_engineer(),
         obj("GameplayManager", comps=[{
             "type": "GameplayManager",
             "levelCompletDLG": ref("/Canvas/LevelCompleteDialog"),
