@@ -150,13 +150,14 @@ def plow_controls():
 def task_panel():
     """What the machine levels show of their task at the top of the screen: the progress
     line ("Bumps levelled 31 / 48") and, below it, what is left to do."""
+    # Left of the dashboard's buttons along the top edge, right of the pause button.
     return obj("TaskPanel", active=False, comps=[
-        rect((0.5, 0), (0, 14), (440, 62), (0.5, 0)), {"type": "Image", "color": PANEL}],
+        rect((0.5, 0), (-135, 14), (350, 62), (0.5, 0)), {"type": "Image", "color": PANEL}],
         children=[
-            label("Label", "", 19, BUTTON, rect((0.5, 0), (0, 6), (420, 28), (0.5, 0)),
+            label("Label", "", 19, BUTTON, rect((0.5, 0), (0, 6), (334, 28), (0.5, 0)),
                   fit_down_to=12),
-            label("Hint", "", 13, LIGHT_TEXT, rect((0.5, 1), (0, -6), (420, 22), (0.5, 1)),
-                  fit_down_to=10)])
+            label("Hint", "", 13, LIGHT_TEXT, rect((0.5, 1), (0, -6), (334, 22), (0.5, 1)),
+                  fit_down_to=9)])
 
 
 def prompt(name, text, color=BUTTON):
