@@ -4,11 +4,16 @@
 
 #include "gameplay/gameconstant.h"
 #include "gameplay/gameplay_manager.h"
+#include "gameplay/look_at.h"
+#include "machines/hook_attach.h"
+#include "machines/tool_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/camera_fade.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "progress/game_manager.h"
 #include "progress/persistent_keys.h"
@@ -80,7 +85,12 @@ void LevelComplete::describe(Describe<LevelComplete>& d) {
         .field("currentLevelModel", &LevelComplete::currentLevelModel)
         .method("complete", &LevelComplete::complete)
         .method("CompleteLevelOne", &LevelComplete::CompleteLevelOne)
-        .method("CompleteLevelFour", &LevelComplete::CompleteLevelFour);
+        .method("CompleteLevelFour", &LevelComplete::CompleteLevelFour)
+        .method("DrillHole", &LevelComplete::DrillHole)
+        .method("LevelSixEnding", &LevelComplete::LevelSixEnding)
+        .method("ShowLevelFourEnding", &LevelComplete::ShowLevelFourEnding)
+        .method("ShowLevelSevenEnding", &LevelComplete::ShowLevelSevenEnding)
+        .method("ShowLevelNineEnding", &LevelComplete::ShowLevelNineEnding);
 }
 
 void LevelComplete::on_start() {
@@ -113,6 +123,7 @@ void LevelComplete::count_material(GameObject& piece, int& counter, float fill_s
 }
 
 void LevelComplete::on_trigger_enter(Collider& other) {
+    if (!other.is_active_and_enabled()) return;
     GameObject& entering = other.game_object();
     const std::string tag = entering.tag();
     const int level = Gameconstant::selectedlevel;
@@ -135,7 +146,7 @@ void LevelComplete::on_trigger_enter(Collider& other) {
         if (Image* i = img.get()) i->fillAmount = std::min(1.0f, i->fillAmount + 0.1f);
         entering.set_tag("BackwardsWood");  // counted once
     }
-    if (tag == "racks") PlaceLoad(other);
+    if (tag == "racks") place_rack();
     if (tag == "blocks") start(complete());
     if (tag == "cement" && !cementOnce) {
         cementOnce = true;
@@ -147,8 +158,159 @@ void LevelComplete::on_trigger_enter(Collider& other) {
     if (tag == "pipe") count_material(entering, pipe, 0.125f);
 }
 
-void LevelComplete::PlaceLoad(Collider&) {
-    // The drilling and crane placements are the crane levels' work; nothing is placed yet.
+namespace {
+void disable_renderer(const Ref<GameObject>& o) {
+    if (!o) return;
+    if (MeshRenderer* r = o->get_component<MeshRenderer>()) r->set_enabled(false);
+}
+}  // namespace
+
+void LevelComplete::drill_spot(bool& handled, const Ref<GameObject>& spot) {
+    CraneWrokingToolInput::rotatecraneflag = false;
+    set_active(towerCraneControls, false);
+    handled = true;
+    ++levelTwoCount;
+    disable_renderer(spot);
+    if (spot)
+        if (BoxCollider* box = spot->get_component<BoxCollider>()) box->set_enabled(false);
+}
+
+void LevelComplete::place_rack() {
+    const int level = Gameconstant::selectedlevel;
+    if (level == 2) {
+        if (levelTwoCount == 0 && !levelTwoOnce) {
+            drill_spot(levelTwoOnce, levelTwoParkingOne);
+            hookAttach::once = false;
+            start(DrillHole());
+        } else if (levelTwoCount == 1 && !levelTwoTwice) {
+            drill_spot(levelTwoTwice, levelTwoParkingTwo);
+            hookAttach::once = false;
+            start(DrillHole());
+        } else if (levelTwoCount >= 2 && !levelTwoThrice) {
+            set_active(holeOne, false);
+            set_active(holeTwo, false);
+            drill_spot(levelTwoThrice, levelTwoParkingThree);
+            start(DrillHole());
+            invoke("ShowLevelSevenEnding", 3);
+        }
+        return;
+    }
+    // The three placements of a crane level, told apart by the hook's pick-up count.
+    struct Placement {
+        Ref<GameObject>*spot_one, *spot_two, *spot_three, *carried, *placed_one, *placed_two;
+    };
+    Placement p{};
+    switch (level) {
+        case 8:
+            p = {&levelFourParkingOne, &levelFourParkingTwo, &levelFourParkingThree,
+                 &cranePillar,         &placedPillarOne,     &placedPillarTwo};
+            break;
+        case 3:
+            p = {&levelSevenParkingOne, &levelSevenParkingTwo, &levelSevenParkingThree,
+                 &craneCounter,         &placedCounterOne,     &placedCounterTwo};
+            break;
+        case 5:
+            p = {&levelNineParkingOne, &levelNineParkingTwo, &levelNineParkingThree,
+                 &craneRoof,           &placedRoofOne,       &placedRoofTwo};
+            break;
+        case 6:
+            p = {&levelSixParkingOne, &levelSixParkingTwo, &levelSixParkingThree,
+                 &craneRoad,          &placedRoadOne,      &placedRoadTwo};
+            break;
+        default:
+            return;
+    }
+    const int count = hookAttach::count;
+    if (count == 1 || count == 2) {
+        set_active(*(count == 1 ? p.spot_one : p.spot_two), false);
+        set_active(*p.carried, false);
+        set_active(*(count == 1 ? p.placed_one : p.placed_two), true);
+        if (level == 8) {
+            // The next part to pick up, and the arrow of the operated machine on it.
+            set_active(pickThisPillar, true);
+            GameObject* machine = world().find_with_tag("Maincar");
+            Transform* parent = machine ? machine->transform().find("ArrowParent") : nullptr;
+            Transform* arrow_object = parent ? parent->child(0) : nullptr;
+            LookAt* arrow =
+                arrow_object ? arrow_object->game_object().get_component<LookAt>() : nullptr;
+            if (arrow && pickThisPillar)
+                arrow->target = Ref<Transform>(&pickThisPillar->transform());
+        }
+        hookAttach::once = false;
+    } else if (count >= 3) {
+        set_active(*p.carried, false);
+        disable_renderer(*p.spot_three);
+        switch (level) {
+            case 8:
+                set_active(hideArrow, false);
+                set_active(hideMaterial, false);
+                invoke("ShowLevelFourEnding", 0);
+                break;
+            case 3:
+                invoke("ShowLevelSevenEnding", 0);
+                break;
+            case 5:
+                set_active(hideArrowFive, false);
+                invoke("ShowLevelNineEnding", 0);
+                break;
+            default:
+                start(LevelSixEnding());
+                break;
+        }
+    }
+}
+
+Sequence LevelComplete::DrillHole() {
+    drill = true;
+    co_await seconds(3);
+    drill = false;
+    if (levelTwoCount != 1 && levelTwoCount != 2) co_return;  // the third hole ends the level
+    set_active(towerCraneControls, true);
+    if (Transform* first = towerCraneControls ? towerCraneControls->transform().child(0) : nullptr)
+        if (Slider* s = first->game_object().get_component<Slider>()) s->set_value(0.5f);
+    CraneWrokingToolInput::rotatecraneflag = true;
+    set_active(levelTwoCount == 1 ? holeOne : holeTwo, true);
+    set_active(levelTwoCount == 1 ? levelTwoParkingTwo : levelTwoParkingThree, true);
+}
+
+void LevelComplete::hide_set() {
+    // Entries 0-2 and 6-7 are hidden, 3-5 only lose their renderer; a shorter list hides what it
+    // has.
+    for (size_t i = 0; i < hideLevelNine.size() && i < 8; ++i) {
+        if (i >= 3 && i <= 5)
+            disable_renderer(hideLevelNine[i]);
+        else
+            set_active(hideLevelNine[i], false);
+    }
+}
+
+void LevelComplete::ShowLevelFourEnding() {
+    set_active(levelFourEnding, true);
+    if (GameObject* machine = world().find_with_tag("Maincar")) machine->set_active(false);
+    invoke("CompleteLevelFour", 6);
+}
+
+void LevelComplete::ShowLevelSevenEnding() {
+    hide_set();
+    if (Gameconstant::selectedlevel != 2) {
+        set_active(placedCounterOne, false);
+        set_active(placedCounterTwo, false);
+    }
+    set_active(levelSevenEnding, true);
+    invoke("CompleteLevelFour", 6);
+}
+
+void LevelComplete::ShowLevelNineEnding() {
+    hide_set();
+    set_active(levelNineEnding, true);
+    invoke("CompleteLevelFour", 6);
+}
+
+Sequence LevelComplete::LevelSixEnding() {
+    co_await next_frame();
+    hide_set();
+    set_active(levelSixEnding, true);
+    invoke("CompleteLevelFour", 6);
 }
 
 Sequence LevelComplete::CompleteLevelOne() {

@@ -124,11 +124,56 @@ def crane_slider(name, text, y):
                   rect((0.5, 0), (0, -12), (240, 20), (0.5, 1)))])
 
 
+def crane_tool_slider(handler, name, text, keys, r, press, low_keys, high_keys):
+    """A crane tool slider resting at 0.5: press and release go to the CraneWrokingToolInput
+    on `handler` (the control set); keys hold it at either end."""
+    return obj(name, comps=[
+        r,
+        {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
+        {"type": "Slider", "value": 0.5, "handle": ref("./Handle"),
+         "onPointerDown": [bind(handler, "CraneWrokingToolInput", press)],
+         "onPointerUp": [bind(handler, "CraneWrokingToolInput", "ReleaseRotateButton")],
+         "lowKeys": low_keys, "highKeys": high_keys}],
+        children=[
+            obj("Handle", comps=[rect(size=(34, 50)), {"type": "Image", "color": BUTTON}]),
+            label("Caption", text, 13, LIGHT_TEXT,
+                  rect((0.5, 0), (0, -12), (260, 20), (0.5, 1))),
+            label("Keys", keys, 11, [0.85, 0.85, 0.85, 1],
+                  rect((0.5, 1), (0, 2), (260, 14), (0.5, 0)))])
+
+
 def crane_controls():
-    return obj("CraneControls", active=False, children=[
-        crane_slider("CraneUpperRoate", "SWING  < >", -150),
-        crane_slider("CraneDipper", "TROLLEY  < >", -90),
-        crane_slider("CraneBoom", "HOOK  DOWN / UP", -30),
+    """The tower crane's set (levels 2, 3, 5, 6), bottom right: swing, hook, trolley. Its
+    first child is the swing slider (the drilling task recentres it)."""
+    r = lambda y: rect((1, 1), (-30, y), (240, 34), (1, 1))
+    h = "/Canvas/CraneControls"
+    return obj("CraneControls", active=False,
+               comps=[{"type": "CraneWrokingToolInput", "sound1": ref("/Game play Sound")}],
+               children=[
+        crane_tool_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Left / Right or Q / E",
+                     r(-198), "RoateCrane", ["left", "q"], ["right", "e"]),
+        crane_tool_slider(h, "CraneDipper", "HOOK  < down  |  up >", "keys: Down / Up or G / T",
+                     r(-114), "RotateUp", ["down", "g"], ["up", "t"]),
+        crane_tool_slider(h, "CraneBoom", "TROLLEY  < in  |  out >", "keys: Page Down / Page Up or H / Y",
+                     r(-30), "CraneExtend", ["page down", "h"], ["page up", "y"]),
+    ])
+
+
+def mobile_crane_controls():
+    """The mobile crane's own set (level 8), at the top between the pause button and the
+    dashboard: swing, boom, telescope. Arrows and WASD drive the truck and R puts it back on
+    its wheels, so its keys are other letters."""
+    r = lambda y: rect((0.5, 0), (0, y), (240, 30), (0.5, 0))
+    h = "/Canvas/MobileCraneControls"
+    return obj("MobileCraneControls", active=False,
+               comps=[{"type": "CraneWrokingToolInput", "sound1": ref("/Game play Sound")}],
+               children=[
+        crane_tool_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Q / E",
+                     r(36), "RoateCrane", ["q"], ["e"]),
+        crane_tool_slider(h, "CraneDipper", "BOOM  < down  |  up >", "keys: G / T",
+                     r(110), "RotateUp", ["g"], ["t"]),
+        crane_tool_slider(h, "CraneBoom", "TELESCOPE  < in  |  out >", "keys: H / Y",
+                     r(184), "CraneExtend", ["h"], ["y"]),
     ])
 
 
@@ -245,6 +290,7 @@ def canvas():
                 bind("/Game play Sound", "SoundManager", "playClickSound")], size=20),
         driving_controls(),
         crane_controls(),
+        mobile_crane_controls(),
         obj("DeliveryProgress", active=False, comps=[
             rect((0.5, 0), (0, 20), (260, 26), (0.5, 0)), {"type": "Image", "color": [0, 0, 0, 0.6]}],
             children=[obj("Fill", comps=[rect((0, 0, 1, 1), size=(-6, -6)),

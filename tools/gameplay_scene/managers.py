@@ -78,8 +78,8 @@ def level_manage():
     fields = {
         "type": "levelManage",
         "drillerVehicle": ref(v + "Drillerexcavator"),
-        "driller": ref(v + "TowerCrane/Top/Trolley/Driller"),
-        "hook": ref(v + "TowerCrane/Top/Trolley/Hook"),
+        "driller": ref(v + "TowerCrane/Top/Head/Rail/Trolley/Carriage/Driller"),
+        "hook": ref(v + "TowerCrane/Top/Head/Rail/Trolley/Carriage/Hook"),
         "plowTruck": ref(v + "PlowTruck"),
         "car": ref(v + "Car"),
         "loader": ref(v + "loader"),
@@ -106,7 +106,9 @@ def level_manage():
         "loader_arrow": ref(v + "loader/ArrowParent/Arrow"),
         "dumper_arrow": ref(v + "Dumper/ArrowParent/Arrow"),
         "scoper_arrow": ref(v + "Scoopexcavator/ArrowParent/Arrow"),
-        "crane_Arrow": ref(v + "MobileCrane/ArrowParent/Arrow"),
+        # The crane's guidance arrow: the tower crane's, on its trolley (ArrowSet turns it in
+        # levels 2 and 6); the mobile crane's own arrow starts on the fence parts by itself.
+        "crane_Arrow": ref(v + "TowerCrane/Top/Head/Rail/Trolley/Carriage/ArrowParent/Arrow"),
         "steamRollerArrow": ref(v + "RoadRoller/ArrowParent/Arrow"),
         "mixerTruckArrow": ref(v + "MixerTruck/ArrowParent/Arrow"),
         "forkLifterArrow": ref(v + "forkLifter/ArrowParent/Arrow"),
