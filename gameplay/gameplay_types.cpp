@@ -1,10 +1,12 @@
 #include "game/game_types.h"
+#include "gameplay/chosen_engineer.h"
 #include "gameplay/constants.h"
 #include "gameplay/dialoge_completion_script.h"
 #include "gameplay/game_complete_script.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/gameconstant.h"
 #include "gameplay/gameplay_manager.h"
+#include "gameplay/guidance_distance.h"
 #include "gameplay/keyboard_pedals.h"
 #include "gameplay/level_manage.h"
 #include "gameplay/level_manager.h"
@@ -34,6 +36,8 @@ void register_gameplay_types() {
     types().add<KeyboardPedals>("KeyboardPedals");
     types().add<lvl_fail>("lvl_fail");
     types().add<NextLevelButton>("NextLevelButton");
+    types().add<GuidanceDistance>("GuidanceDistance");
+    types().add<ChosenEngineer>("ChosenEngineer");
 }
 
 }  // namespace bw

@@ -1,5 +1,7 @@
 #include "game/game_types.h"
+#include "machines/crane_hook_line.h"
 #include "machines/craneworking.h"
+#include "machines/hook_attach.h"
 #include "machines/loading_control_script.h"
 #include "machines/longcraneworking.h"
 #include "machines/stream_working.h"
@@ -21,6 +23,8 @@ void register_machines_types() {
     types().add<DumperTruckWorking>("DumperTruckWorking");
     types().add<LoaderTruckToolWorking>("LoaderTruckToolWorking");
     types().add<PlowTruckToolWorking>("PlowTruckToolWorking");
+    types().add<hookAttach>("hookAttach");
+    types().add<CraneHookLine>("CraneHookLine");
     types().add<streamWorking>("streamWorking");
 }
 
