@@ -1,7 +1,11 @@
 #include "game/game_types.h"
 #include "machines/craneworking.h"
+#include "machines/fork_lifter.h"
+#include "machines/hookworking.h"
+#include "machines/loader_truckworking.h"
 #include "machines/loading_control_script.h"
 #include "machines/longcraneworking.h"
+#include "machines/plow_truck_working.h"
 #include "machines/stream_working.h"
 #include "machines/tool_input.h"
 #include "machines/truck_tool_working.h"
@@ -22,6 +26,10 @@ void register_machines_types() {
     types().add<LoaderTruckToolWorking>("LoaderTruckToolWorking");
     types().add<PlowTruckToolWorking>("PlowTruckToolWorking");
     types().add<streamWorking>("streamWorking");
+    types().add<hookworking>("hookworking");
+    types().add<ForkLifter>("ForkLifter");
+    types().add<loaderTruckworking>("loaderTruckworking");
+    types().add<plowTruckWorking>("plowTruckWorking");
 }
 
 }  // namespace bw
