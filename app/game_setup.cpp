@@ -13,6 +13,7 @@
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween_types.h"
+#include "platform/ui/notice.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_types.h"
 #include "progress/game_settings.h"
@@ -52,6 +53,7 @@ SetupResult make_game_engine(const GameSetup& setup) {
     // The save store first: everything else may read it while it starts.
     std::unique_ptr<Prefs> prefs = setup.data_dir.empty() ? std::make_unique<Prefs>()
                                                           : std::make_unique<Prefs>(setup.data_dir);
+    if (!prefs->last_note().empty()) debug_log().info(prefs->last_note());
     if (!setup.data_dir.empty() && !prefs->last_error().empty())
         r.warnings.push_back(prefs->last_error());
     if (!setup.data_dir.empty() && !prefs->is_persistent() && prefs->last_error().empty())
@@ -60,6 +62,9 @@ SetupResult make_game_engine(const GameSetup& setup) {
     Services& services = engine->add(std::make_unique<Services>(*engine));
     engine->add(std::make_unique<Physics>(*engine));
     services.set_open_links(!setup.headless);
+    // A link that cannot open says so on screen.
+    services.set_link_failure_sink(
+        [e = engine.get()](std::string_view line) { Notice::of(*e).show(line); });
     if (!setup.headless) {
         // In the window the analytics events go to a table of the save database.
         Prefs* store = engine->find<Prefs>();

@@ -1,11 +1,13 @@
 #include "game/game_types.h"
 #include "gameplay/check_in_air.h"
+#include "gameplay/chosen_engineer.h"
 #include "gameplay/constants.h"
 #include "gameplay/dialoge_completion_script.h"
 #include "gameplay/game_complete_script.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/gameconstant.h"
 #include "gameplay/gameplay_manager.h"
+#include "gameplay/guidance_distance.h"
 #include "gameplay/image_fade_in_out.h"
 #include "gameplay/keyboard_pedals.h"
 #include "gameplay/level_manage.h"
@@ -44,6 +46,8 @@ void register_gameplay_types() {
     types().add<KeyboardPedals>("KeyboardPedals");
     types().add<lvl_fail>("lvl_fail");
     types().add<NextLevelButton>("NextLevelButton");
+    types().add<GuidanceDistance>("GuidanceDistance");
+    types().add<ChosenEngineer>("ChosenEngineer");
 }
 
 }  // namespace bw

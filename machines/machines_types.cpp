@@ -1,6 +1,8 @@
 #include "game/game_types.h"
+#include "machines/crane_hook_line.h"
 #include "machines/craneworking.h"
 #include "machines/fork_lifter.h"
+#include "machines/hook_attach.h"
 #include "machines/hookworking.h"
 #include "machines/loader_truckworking.h"
 #include "machines/loading_control_script.h"
@@ -25,6 +27,8 @@ void register_machines_types() {
     types().add<DumperTruckWorking>("DumperTruckWorking");
     types().add<LoaderTruckToolWorking>("LoaderTruckToolWorking");
     types().add<PlowTruckToolWorking>("PlowTruckToolWorking");
+    types().add<hookAttach>("hookAttach");
+    types().add<CraneHookLine>("CraneHookLine");
     types().add<streamWorking>("streamWorking");
     types().add<hookworking>("hookworking");
     types().add<ForkLifter>("ForkLifter");

@@ -56,13 +56,15 @@ void add_canvases(const UI& ui, Graphics& graphics, UiDrawList& list) {
             im.rect = box;
             im.color = image->color;
             if (const Button* b = enabled_component<Button>(o)) im.color = im.color * b->tint();
+            if (const PointerEvents* p = enabled_component<PointerEvents>(o))
+                im.color = im.color * p->tint();
             if (!image->sprite.empty()) im.texture = graphics.texture(image->sprite.path, false);
             im.fill = image->fillMethod == FillMethod::horizontal ? ImageFill::Horizontal
                       : image->fillMethod == FillMethod::radial   ? ImageFill::Radial360
                                                                   : ImageFill::None;
             im.fill_amount = image->fillAmount;
             if (const SteeringWheel* w = enabled_component<SteeringWheel>(o))
-                im.rotation = w->angle;
+                im.rotation = w->shown_angle();
             if (im.color.a > 0) list.image(im);
         }
         if (const Text* text = enabled_component<Text>(o); text && text->color.a > 0) {

@@ -39,7 +39,10 @@ public:
     bool flush() { return store_.flush(); }
 
     bool is_persistent() const { return store_.is_persistent(); }
+    /// The saved values were loaded, but changes cannot be written back.
+    bool is_read_only() const { return store_.is_read_only(); }
     const std::string& last_error() const { return store_.last_error(); }
+    const std::string& last_note() const { return store_.last_note(); }
     KeyValueStore& store() { return store_; }
 
 private:

@@ -77,6 +77,8 @@ def driving_controls():
                [bind("/MainCamera", "CameraController", "ChangeCam"), click()], size=15),
         button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
                [bind(GC, "GameController", "Headlights")], size=15),
+        button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
+               [bind(GC, "VehicleReset", "ResetVehicle"), click()], size=15),
     ])
     return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
 
@@ -108,24 +110,24 @@ def control_sets():
             tool_slider("ExcavatorBoom", "ARM", -100, h(ex, "CraneExtend"),
                         h(ex, "ReleaseRotateButton"), ("c", "v")),
             tool_slider("ExcavatorDipper", "BOOM", -50, h(ex, "RotateUp"),
-                        h(ex, "ReleaseRotateButton"), ("f", "r")),
+                        h(ex, "ReleaseRotateButton"), ("g", "t")),
             tool_slider("ExcavatorTool", "TOOL", 0, h(ex, "CraneTool"),
-                        h(ex, "ReleaseRotateButton"), ("g", "t"))]),
+                        h(ex, "ReleaseRotateButton"), ("h", "y"))]),
         obj("CraneControls", active=False, children=[
             tool_slider("CraneUpperRoate", "SWING", -130, h(cr, "RoateCrane"),
                         h(cr, "ReleaseRotateButton"), ("z", "x")),
             tool_slider("CraneDipper", "JIB", -80, h(cr, "RotateUp"),
-                        h(cr, "ReleaseRotateButton"), ("f", "r")),
+                        h(cr, "ReleaseRotateButton"), ("g", "t")),
             tool_slider("CraneBoom", "TELESCOPE", -30, h(cr, "CraneExtend"),
-                        h(cr, "ReleaseRotateButton"), ("c", "v"))]),
+                        h(cr, "ReleaseRotateButton"), ("h", "y"))]),
         obj("DumperControls", active=False, children=[
             tool_slider("DumperBack", "TIPPER", -100, h("DumperWorkingToolInput", "DumperBody"),
-                        h("DumperWorkingToolInput", "ReleaseButton"), ("f", "r")),
+                        h("DumperWorkingToolInput", "ReleaseButton"), ("g", "t")),
             tool_slider("DumperBar", "TAILGATE", -50, h("DumperWorkingToolInput", "DumperBack"),
-                        h("DumperWorkingToolInput", "ReleaseButton"), ("c", "v"))]),
+                        h("DumperWorkingToolInput", "ReleaseButton"), ("h", "y"))]),
         obj("LoaderControls", active=False, children=[
             tool_slider("LoaderArm", "ARM", -60, h("LoaderTruckToolInput", "RotateArm"),
-                        h("LoaderTruckToolInput", "ReleaseButton"), ("f", "r"))]),
+                        h("LoaderTruckToolInput", "ReleaseButton"), ("g", "t"))]),
         obj("PlowControls", active=False, children=[
             tool_slider("PlowHead", "PLOW", -60, h("PlowTruckToolInput", "RotateArm"),
                         h("PlowTruckToolInput", "ReleaseButton"), ("z", "x"))]),

@@ -58,7 +58,8 @@ def managers():
              "geardown": ref(dash + "Gear/GearDown"),
              "gearNeutral": ref(dash + "Gear/GearNeutralLamp"),
              "horn": ref(dash + "Horn")},
-            {"type": "KeyboardPedals", "controller": ref(".")}]),
+            {"type": "KeyboardPedals", "controller": ref(".")},
+            {"type": "VehicleReset"}]),
         obj("GameComplete", comps=[{
             "type": "GameCompleteScript",
             "levelcomp": ref("/Canvas/LevelCompleteDialog"),
