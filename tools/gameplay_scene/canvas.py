@@ -124,9 +124,16 @@ def crane_slider(name, text, y):
                   rect((0.5, 0), (0, -12), (240, 20), (0.5, 1)))])
 
 
-def crane_tool_slider(handler, name, text, keys, r, press, low_keys, high_keys):
+def crane_tool_slider(handler, name, text, keys, r, press, low_keys, high_keys, handle=(34, 50)):
     """A crane tool slider resting at 0.5: press and release go to the CraneWrokingToolInput
-    on `handler` (the control set); keys hold it at either end."""
+    on `handler` (the control set); keys hold it at either end. With `keys` None the keys
+    are named in the caption itself."""
+    children = [
+        obj("Handle", comps=[rect(size=handle), {"type": "Image", "color": BUTTON}]),
+        label("Caption", text, 13, LIGHT_TEXT, rect((0.5, 0), (0, -4), (260, 18), (0.5, 1)))]
+    if keys:
+        children.append(label("Keys", keys, 11, [0.85, 0.85, 0.85, 1],
+                              rect((0.5, 1), (0, 2), (260, 14), (0.5, 0))))
     return obj(name, comps=[
         r,
         {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
@@ -134,12 +141,7 @@ def crane_tool_slider(handler, name, text, keys, r, press, low_keys, high_keys):
          "onPointerDown": [bind(handler, "CraneWrokingToolInput", press)],
          "onPointerUp": [bind(handler, "CraneWrokingToolInput", "ReleaseRotateButton")],
          "lowKeys": low_keys, "highKeys": high_keys}],
-        children=[
-            obj("Handle", comps=[rect(size=(34, 50)), {"type": "Image", "color": BUTTON}]),
-            label("Caption", text, 13, LIGHT_TEXT,
-                  rect((0.5, 0), (0, -12), (260, 20), (0.5, 1))),
-            label("Keys", keys, 11, [0.85, 0.85, 0.85, 1],
-                  rect((0.5, 1), (0, 2), (260, 14), (0.5, 0)))])
+        children=children)
 
 
 def crane_controls():
@@ -160,20 +162,21 @@ def crane_controls():
 
 
 def mobile_crane_controls():
-    """The mobile crane's own set (level 8), at the top between the pause button and the
-    dashboard: swing, boom, telescope. Arrows and WASD drive the truck and R puts it back on
-    its wheels, so its keys are other letters."""
-    r = lambda y: rect((0.5, 0), (0, y), (240, 30), (0.5, 0))
+    """The mobile crane's own set (level 8), on the right between the dashboard and the gear
+    buttons, clear of the view ahead: swing, boom, telescope. Arrows and WASD drive the truck
+    and R puts it back on its wheels, so its keys are other letters (in the captions)."""
+    r = lambda y: rect((1, 0), (-20, y), (210, 26), (1, 0))
     h = "/Canvas/MobileCraneControls"
+    small = (28, 36)
     return obj("MobileCraneControls", active=False,
                comps=[{"type": "CraneWrokingToolInput", "sound1": ref("/Game play Sound")}],
                children=[
-        crane_tool_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Q / E",
-                     r(36), "RoateCrane", ["q"], ["e"]),
-        crane_tool_slider(h, "CraneDipper", "BOOM  < down  |  up >", "keys: G / T",
-                     r(110), "RotateUp", ["g"], ["t"]),
-        crane_tool_slider(h, "CraneBoom", "TELESCOPE  < in  |  out >", "keys: H / Y",
-                     r(184), "CraneExtend", ["h"], ["y"]),
+        crane_tool_slider(h, "CraneUpperRoate", "SWING  < Q  |  E >", None, r(94), "RoateCrane",
+                          ["q"], ["e"], small),
+        crane_tool_slider(h, "CraneDipper", "BOOM  < down G  |  up T >", None, r(142), "RotateUp",
+                          ["g"], ["t"], small),
+        crane_tool_slider(h, "CraneBoom", "TELESCOPE  < in H  |  out Y >", None, r(190),
+                          "CraneExtend", ["h"], ["y"], small),
     ])
 
 

@@ -237,8 +237,11 @@ def mobile_crane(pos):
         block("CabWindow", [-0.6, 1.6, 3.92], [1.2, 0.7, 0.04], GLASS),
         block("BoomRest", [0, 1.6, 2.2], [0.9, 0.9, 0.3], STEEL),
     ]
-    # The camera looks past the truck at the work ahead: the anchors and aim are the crane's.
-    cams = {0: [0, 3.0, -2], 1: [0, 6.0, -12], 2: [8, 5.0, 6], 3: [-8, 7.0, -6]}
+    # The views of the camera button: the main camera's vehicle view stands 28 m behind the
+    # anchor of the view (level 8's orbit) and 3.2 m above it, looking at FixedTargetPos, the
+    # work ahead of the truck. Anchor 0 (views 1 and 5) looks down on the work from above
+    # the truck, 1 is the low view from behind, 2 and 3 look from either side.
+    cams = {0: [0, 12.0, 14], 1: [0, 3.0, -2], 2: [12, 8.0, 16], 3: [-12, 8.0, 16]}
     crane = machine_layout("MobileCrane", pos, 14000, ([2.6, 1.2, 8.0], [0, 0.6, 0]),
                            [(-1.2, 3.0), (1.2, 3.0), (-1.2, -3.0), (1.2, -3.0)], 0.6, 9000,
                            body, 5.0, cams=cams, tools=[turret], fixed_target=[0, 2.0, 12],
