@@ -1,9 +1,13 @@
 #include "game/game_types.h"
 #include "machines/crane_hook_line.h"
 #include "machines/craneworking.h"
+#include "machines/fork_lifter.h"
 #include "machines/hook_attach.h"
+#include "machines/hookworking.h"
+#include "machines/loader_truckworking.h"
 #include "machines/loading_control_script.h"
 #include "machines/longcraneworking.h"
+#include "machines/plow_truck_working.h"
 #include "machines/stream_working.h"
 #include "machines/tool_input.h"
 #include "machines/truck_tool_working.h"
@@ -26,6 +30,10 @@ void register_machines_types() {
     types().add<hookAttach>("hookAttach");
     types().add<CraneHookLine>("CraneHookLine");
     types().add<streamWorking>("streamWorking");
+    types().add<hookworking>("hookworking");
+    types().add<ForkLifter>("ForkLifter");
+    types().add<loaderTruckworking>("loaderTruckworking");
+    types().add<plowTruckWorking>("plowTruckWorking");
 }
 
 }  // namespace bw
