@@ -41,9 +41,13 @@ namespace {
 // checked first: each one follows a DHT marker (the bytes FF C4) wherever those bytes are, as
 // the decoder finds markers in headers and between scans alike. Empty when all are sound.
 std::string check_jpeg_tables(std::span<const std::uint8_t> b) {
-    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return {};
+    // A JPEG to the decoder: one or more FF bytes, then D8 (start of image).
+    std::size_t start = 0;
+    while (start < b.size() && b[start] == 0xFF)
+        ++start;
+    if (start == 0 || start >= b.size() || b[start] != 0xD8) return {};
     auto byte = [&](std::size_t at) -> std::size_t { return at < b.size() ? b[at] : 0; };
-    for (std::size_t marker = 2; marker + 1 < b.size(); ++marker) {
+    for (std::size_t marker = start; marker + 1 < b.size(); ++marker) {
         if (b[marker] != 0xFF || b[marker + 1] != 0xC4) continue;
         // As the decoder reads it: the segment length, then tables while length is left.
         long left = static_cast<long>(byte(marker + 2) << 8 | byte(marker + 3)) - 2;

@@ -46,9 +46,13 @@ constexpr const char* kUpsertSql =
 constexpr const char* kDeleteSql = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kClearSql = "DELETE FROM kv";
 
+// A step that fails while the file is only read: a damaged file, or one whose schema this
+// store cannot make sense of (an unknown function, a format SQLite does not know). Locks, I/O,
+// permissions and a full disk are not damage.
 bool is_unreadable_code(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+           primary == SQLITE_FORMAT;
 }
 
 // Steps a statement that returns no rows and resets it for the next use.

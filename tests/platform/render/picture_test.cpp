@@ -105,6 +105,18 @@ TEST(Pictures, AHuffmanTableRunningPastItsSegmentIsCheckedToo) {
     EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
 }
 
+TEST(Pictures, AJpegAfterFillBytesIsCheckedToo) {
+    // Found by fuzzing: the decoder takes FF bytes before the start of the image.
+    std::ifstream in(BW_SOURCE_DIR "/fuzz/seeds/png/found-jpeg-after-fill-bytes.jpg",
+                     std::ios::binary);
+    std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(jpeg.empty());
+    Picture p;
+    std::string error;
+    EXPECT_FALSE(decode_image(jpeg, "found.jpg", &p, &error));
+    EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
+}
+
 TEST(Pictures, AWrittenPictureLoadsBack) {
     Picture p;
     p.width = 3;

@@ -410,7 +410,10 @@ TEST_F(KeyValueStoreTest, FilesOfOtherWritersAreKeptByteForByte) {
         bool moved;
     } cases[] = {{"other_program.db", true},
                  {"newer.db", false},
-                 {"found-rollback-mode-unreadable-rows.db", true}};
+                 {"found-rollback-mode-unreadable-rows.db", true},
+                 // Found by fuzzing: reading its schema fails ("unknown function"); it was left
+                 // in place and the store ran in memory in every later session.
+                 {"found-schema-with-an-unknown-function.db", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
         fs::remove_all(dir_);
