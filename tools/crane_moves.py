@@ -59,7 +59,7 @@ def swing_to(t, x, z, lines):
     dz = (dist - t.reach()) / cranes.TROLLEY_SCALE
     n = round(abs(dz) * FPS)
     if n:
-        lines += hold('"page up"' if dz > 0 else '"page down"', n)
+        lines += hold('pageup' if dz > 0 else 'pagedown', n)
         t.slide += math.copysign(n / FPS, dz)
 
 

@@ -157,7 +157,7 @@ def crane_controls():
         crane_tool_slider(h, "CraneDipper", "HOOK  < down  |  up >", "keys: Down / Up or G / T",
                      r(-114), "RotateUp", ["down", "g"], ["up", "t"]),
         crane_tool_slider(h, "CraneBoom", "TROLLEY  < in  |  out >", "keys: Page Down / Page Up or H / Y",
-                     r(-30), "CraneExtend", ["page down", "h"], ["page up", "y"]),
+                     r(-30), "CraneExtend", ["pagedown", "h"], ["pageup", "y"]),
     ])
 
 

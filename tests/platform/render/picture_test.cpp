@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,49 @@ TEST(Pictures, BadBytesGiveOneLineErrors) {
         EXPECT_EQ(error.rfind("image bad\\xff.png: ", 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+TEST(Pictures, TheDecodersReasonQuotesNoRawByteOfTheFile) {
+    // Found by fuzzing: stb_image names an unknown chunk by its four bytes.
+    std::vector<std::uint8_t> png = png_header(4, 3);
+    put32(png, 0);
+    png.insert(png.end(), {'I', 'E', 'N', 0xae});
+    put32(png, 0);
+    Picture p;
+    std::string error;
+    EXPECT_FALSE(decode_image(png, "chunk.png", &p, &error));
+    EXPECT_EQ(error, "image chunk.png: cannot decode (IEN\\xae PNG chunk not known)");
+}
+
+TEST(Pictures, AJpegHuffmanTableOfTooManyCodesIsRefusedBeforeDecoding) {
+    // Found by fuzzing: stb_image 2.27 writes past its table when the counts add up past 256.
+    std::ifstream in(BW_SOURCE_DIR "/fuzz/seeds/png/rgb.jpg", std::ios::binary);
+    std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(in), {}};
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(decode_image(jpeg, "rgb.jpg", &p, &error)) << error;
+    std::size_t dht = 0;
+    for (std::size_t i = 2; i + 1 < jpeg.size() && !dht; ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) dht = i;
+    ASSERT_NE(dht, 0u);
+    for (std::size_t k = 0; k < 16; ++k)
+        jpeg[dht + 5 + k] = 0x20;  // 16 x 32 codes
+    EXPECT_FALSE(decode_image(jpeg, "rgb.jpg", &p, &error));
+    EXPECT_EQ(error,
+              "image rgb.jpg: cannot decode (bad DHT header (a Huffman table of more than "
+              "256 codes))");
+}
+
+TEST(Pictures, AHuffmanTableRunningPastItsSegmentIsCheckedToo) {
+    // Found by fuzzing: the decoder goes on reading tables past the segment's end.
+    std::ifstream in(BW_SOURCE_DIR "/fuzz/seeds/png/found-huffman-table-read-past-its-segment.jpg",
+                     std::ios::binary);
+    std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(jpeg.empty());
+    Picture p;
+    std::string error;
+    EXPECT_FALSE(decode_image(jpeg, "found.jpg", &p, &error));
+    EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
 }
 
 TEST(Pictures, AWrittenPictureLoadsBack) {
