@@ -89,12 +89,14 @@ def tool_slider(name, caption, y, down, up, keys, drag=False):
               "onPointerUp": up, "lowKeys": [keys[0]], "highKeys": [keys[1]]}
     if drag:
         slider["onValueChanged"] = down
-    return obj(name, comps=[rect((1, 0.5), (-20, y), (220, 34), (1, 0.5)),
+    # On the left, between the pause button and the steering wheel: y is the slider's top
+    # below the screen's top, in steps of 52.
+    return obj(name, comps=[rect((0, 0), (24, y), (210, 24), (0, 0)),
                             {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]}, slider],
                children=[
-                   obj("Handle", comps=[rect(size=(34, 48)), {"type": "Image", "color": ACCENT}]),
+                   obj("Handle", comps=[rect(size=(26, 32)), {"type": "Image", "color": ACCENT}]),
                    label("Caption", "%s   %s / %s" % (caption, keys[0].upper(), keys[1].upper()), 12,
-                         LIGHT_TEXT, rect((0.5, 0), (0, -10), (220, 18), (0.5, 1)))])
+                         LIGHT_TEXT, rect((0, 0), (0, -3), (210, 16), (0, 1)), halign="left")])
 
 
 def control_sets():
@@ -105,31 +107,31 @@ def control_sets():
     ex, cr = "ExcavatorWorkingToolsInput", "CraneWrokingToolInput"
     return [
         obj("ExcavatorControls", active=False, children=[
-            tool_slider("ExcavatorUpperRoate", "SWING", -150, h(ex, "RoateCrane"),
+            tool_slider("ExcavatorUpperRoate", "SWING", 96, h(ex, "RoateCrane"),
                         h(ex, "ReleaseRotateButton"), ("z", "x"), drag=True),
-            tool_slider("ExcavatorBoom", "ARM", -100, h(ex, "CraneExtend"),
+            tool_slider("ExcavatorBoom", "ARM", 148, h(ex, "CraneExtend"),
                         h(ex, "ReleaseRotateButton"), ("c", "v")),
-            tool_slider("ExcavatorDipper", "BOOM", -50, h(ex, "RotateUp"),
+            tool_slider("ExcavatorDipper", "BOOM", 200, h(ex, "RotateUp"),
                         h(ex, "ReleaseRotateButton"), ("g", "t")),
-            tool_slider("ExcavatorTool", "TOOL", 0, h(ex, "CraneTool"),
+            tool_slider("ExcavatorTool", "TOOL", 252, h(ex, "CraneTool"),
                         h(ex, "ReleaseRotateButton"), ("h", "y"))]),
         obj("CraneControls", active=False, children=[
-            tool_slider("CraneUpperRoate", "SWING", -130, h(cr, "RoateCrane"),
+            tool_slider("CraneUpperRoate", "SWING", 96, h(cr, "RoateCrane"),
                         h(cr, "ReleaseRotateButton"), ("z", "x")),
-            tool_slider("CraneDipper", "JIB", -80, h(cr, "RotateUp"),
+            tool_slider("CraneDipper", "JIB", 148, h(cr, "RotateUp"),
                         h(cr, "ReleaseRotateButton"), ("g", "t")),
-            tool_slider("CraneBoom", "TELESCOPE", -30, h(cr, "CraneExtend"),
+            tool_slider("CraneBoom", "TELESCOPE", 200, h(cr, "CraneExtend"),
                         h(cr, "ReleaseRotateButton"), ("h", "y"))]),
         obj("DumperControls", active=False, children=[
-            tool_slider("DumperBack", "TIPPER", -100, h("DumperWorkingToolInput", "DumperBody"),
+            tool_slider("DumperBack", "TIPPER", 96, h("DumperWorkingToolInput", "DumperBody"),
                         h("DumperWorkingToolInput", "ReleaseButton"), ("g", "t")),
-            tool_slider("DumperBar", "TAILGATE", -50, h("DumperWorkingToolInput", "DumperBack"),
+            tool_slider("DumperBar", "TAILGATE", 148, h("DumperWorkingToolInput", "DumperBack"),
                         h("DumperWorkingToolInput", "ReleaseButton"), ("h", "y"))]),
         obj("LoaderControls", active=False, children=[
-            tool_slider("LoaderArm", "ARM", -60, h("LoaderTruckToolInput", "RotateArm"),
+            tool_slider("LoaderArm", "ARM", 96, h("LoaderTruckToolInput", "RotateArm"),
                         h("LoaderTruckToolInput", "ReleaseButton"), ("g", "t"))]),
         obj("PlowControls", active=False, children=[
-            tool_slider("PlowHead", "PLOW", -60, h("PlowTruckToolInput", "RotateArm"),
+            tool_slider("PlowHead", "PLOW", 96, h("PlowTruckToolInput", "RotateArm"),
                         h("PlowTruckToolInput", "ReleaseButton"), ("z", "x"))]),
     ]
 

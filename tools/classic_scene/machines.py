@@ -67,8 +67,9 @@ def excavator(name, colour, tool):
             obj("Arm", pos=[0, 1.9, 3.1], rot=[-20, 0, 0], children=[
                 block("ArmBeam", [0, -1.1, 0.4], [0.35, 0.35, 2.4], colour, rot=[70, 0, 0]),
                 obj("Tool", pos=[0, -2.2, 0.8], children=tool)])])])
+    # The chase view (anchor 1) looks over the boom.
     m = machine_layout(name, DEPOT[name], 12000, ([2.8, 1.2, 4.6], [0, 0.4, 0]), FOUR_WHEELS,
-                       0.6, 6000, body, 4.8, lights=False, **HEAVY)
+                       0.6, 6000, body, 4.8, lights=False, cams={1: [0, 6.5, -9]}, **HEAVY)
     return with_joints(m, [upper])
 
 
@@ -104,7 +105,7 @@ def blower_truck():
           "color": [0.95, 0.97, 1.0, 0.8]}] if with_visuals() else []))
     m = machine_layout("blowerTruck", DEPOT["blowerTruck"], 12000, ([2.4, 1.2, 6.0], [0, 0.6, 0]),
                        [(-1.1, 2.0), (1.1, 2.0), (-1.1, -2.0), (1.1, -2.0)], 0.6, 8000, body,
-                       4.0, **HEAVY)
+                       4.0, cams={1: [3, 6, -11]}, **HEAVY)
     return with_joints(m, [plow, spray])
 
 
@@ -119,8 +120,8 @@ def tow_crane():
     hook = obj("Hook", pos=[0, 0, 3.0], rot=[110, 0, 0], children=[
         block("Cable", [0, 0, 1.6], [0.06, 0.06, 3.2], BLACK),
         block("Block", [0, 0, 3.4], [0.6, 0.4, 0.6], YELLOW),
-        obj("HookCar1", pos=[0, 0, 5.2], rot=[-90, 0, 0], active=False, children=damaged_car_look()),
-        obj("HookCar2", pos=[0, 0, 5.2], rot=[-90, 0, 0], active=False,
+        obj("HookCar1", pos=[0, 0, 4.0], rot=[-90, 0, 0], active=False, children=damaged_car_look()),
+        obj("HookCar2", pos=[0, 0, 4.0], rot=[-90, 0, 0], active=False,
             children=damaged_car_look([0.3, 0.5, 0.8, 1]))])
     turret = obj("CraneUperPart", pos=[0, 1.0, -1.5], children=[
         block("Base", [0, 0.4, 0], [2.2, 0.8, 2.6], ORANGE),
@@ -131,7 +132,7 @@ def tow_crane():
                 hook])])])
     m = machine_layout("crane2", DEPOT["crane2"], 14000, ([2.6, 1.2, 8.0], [0, 0.6, 0]),
                        [(-1.2, 3.0), (1.2, 3.0), (-1.2, -3.0), (1.2, -3.0)], 0.6, 9000, body,
-                       5.0, **HEAVY)
+                       5.0, cams={0: [0, 3, 2], 1: [5, 8, -12]}, **HEAVY)
     return with_joints(m, [turret])
 
 
@@ -150,7 +151,8 @@ def loader():
             obj("LoaderIce", pos=[0, 0.6, 0], active=False, children=[
                 block("Block", [0, 0, 0], [1.6, 1.2, 1.4], [0.75, 0.9, 1.0, 1])])])])
     m = machine_layout("loader", DEPOT["loader"], 12000, ([2.2, 1.0, 4.6], [0, 0.5, 0]),
-                       FOUR_WHEELS, 0.6, 6000, body, 3.8, lights=False, **HEAVY)
+                       FOUR_WHEELS, 0.6, 6000, body, 3.8, lights=False, cams={1: [1.5, 5.5, -10]},
+                       **HEAVY)
     return with_joints(m, [arm])
 
 
@@ -166,7 +168,7 @@ def dumper():
             block("Gate", [0, -0.7, 0], [2.4, 1.4, 0.15], [0.85, 0.65, 0.05, 1])])])
     m = machine_layout("Dumper", DEPOT["Dumper"], 12000, ([2.4, 1.0, 6.0], [0, 0.5, 0]),
                        [(-1.1, 2.0), (1.1, 2.0), (-1.1, -2.0), (1.1, -2.0)], 0.6, 6000, body,
-                       4.0, lights=False, **HEAVY)
+                       4.0, lights=False, cams={1: [3, 6, -11]}, **HEAVY)
     return with_joints(m, [tipper])
 
 
@@ -189,7 +191,8 @@ def fork_lifter():
             block("Box2", [0, 1.15, 0.6], [1.0, 0.6, 0.9], [0.65, 0.45, 0.25, 1])])])
     m = machine_layout("forkLifter", DEPOT["forkLifter"], 3000, ([1.6, 1.0, 3.2], [0, 0.5, 0]),
                        [(-0.7, 1.0), (0.7, 1.0), (-0.7, -1.0), (0.7, -1.0)], 0.45, 4000, body,
-                       3.2, lights=False, spring=60000, damper=5000, max_speed=7)
+                       3.2, lights=False, spring=60000, damper=5000, max_speed=7,
+                       cams={1: [2, 4.5, -8]})
     return with_joints(m, [forks])
 
 
@@ -234,7 +237,8 @@ def vehicles():
              "shootDrumDialoge": ref("/Canvas/DrumHint"), "target": ref("/TutorialCamera"),
              "maincam": ref("/MainCamera"), "controls": ref("/Canvas/DrivingControls"),
              "technometer": ref("/Canvas/Hud/TimerPlate"), "nitrobar": ref("/Canvas/Hud/PauseButton"),
-             "coin": ref("/Levels/Level1/Coins/Coin1"), "drumPos": ref("/Levels/Level1/Coins/Coin1")}),
+             "coin": ref("/Levels/Level1/Coins/Coin3/Disc"),
+             "drumPos": ref("/Levels/Level1/Coins/Coin3/Disc")}),
         add(blower_truck(),
             {"type": "PlowTruckToolWorking", "Plow": ref("./PlowHead"),
              "plowController": ref("/Canvas/PlowControls")},
@@ -277,5 +281,10 @@ def vehicles():
     ]
     for m in machines:
         m.pop("active", None)  # parked and shown; the hand-over tags the one driven
+        # Only the forklift's task turns a guidance arrow; the others would point nowhere.
+        if m["name"] != "forkLifter":
+            for c in m["children"]:
+                if c["name"] == "ArrowParent":
+                    c["active"] = False
     return group("Vehicles", machines, comps=[
         {"type": "VehicleManager", "cam": ref("/MainCamera"), "controllers": ref("/GameController")}])

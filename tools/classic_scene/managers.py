@@ -85,7 +85,7 @@ def tutorial_camera():
         comps.append({"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3,
                       "farClipPlane": 800, "depth": -1, "clearColor": SKY})
     comps.append({"type": "SmoothFollow", "target": ref("/Vehicles/Drillerexcavator"),
-                  "distance": 14, "height": 6})
+                  "distance": 14, "height": 3})
     return obj("TutorialCamera", pos=[x, 8, z - 16], comps=comps)
 
 
