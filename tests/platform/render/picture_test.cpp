@@ -117,6 +117,22 @@ TEST(Pictures, AJpegAfterFillBytesIsCheckedToo) {
     EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
 }
 
+TEST(Pictures, AnEmptyChunkIsNoFault) {
+    // Found by fuzzing: stb_image copies zero bytes to a null pointer (undefined to UBSan,
+    // whose nonnull check is left out for the decoders).
+    std::ifstream in(BW_SOURCE_DIR "/fuzz/seeds/png/found-empty-chunk-copied-from-null.png",
+                     std::ios::binary);
+    std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(png.empty());
+    Picture p;
+    std::string error;
+    if (!decode_image(png, "found.png", &p, &error)) {
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    } else {
+        EXPECT_EQ(p.pixels.size(), static_cast<std::size_t>(p.width) * p.height * 4);
+    }
+}
+
 TEST(Pictures, AWrittenPictureLoadsBack) {
     Picture p;
     p.width = 3;
