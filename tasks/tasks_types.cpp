@@ -1,4 +1,5 @@
 #include "game/game_types.h"
+#include "tasks/arrow_set.h"
 #include "tasks/arrow_warrow.h"
 #include "tasks/check_droped_ice.h"
 #include "tasks/dropped_pieces.h"
@@ -19,6 +20,7 @@ namespace bw {
 
 void register_tasks_types() {
     types().add<LevelComplete>("LevelComplete");
+    types().add<ArrowSet>("ArrowSet");
     types().add<Submitted>("Submitted");
     types().add<MixerTruckParking>("MixerTruckParking");
     types().add<RepairRoad>("RepairRoad");

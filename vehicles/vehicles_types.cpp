@@ -25,6 +25,7 @@ void register_vehicles_types() {
     types().add<InternalCamScript>("InternalCamScript");
     types().add<CameraClipper>("CameraClipper");
     types().add<CarSkinController>("CarSkinController");
+    types().add<VehicleBodyChoice>("VehicleBodyChoice");
     types().add<ChangeChainTexture>("ChangeChainTexture");
     types().add<streamRollerTyresMovement>("streamRollerTyresMovement");
     types().add<CarController>("CarController");

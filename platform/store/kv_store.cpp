@@ -13,6 +13,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/printable.h"
+
 namespace bw {
 
 namespace {
@@ -44,9 +46,13 @@ constexpr const char* kUpsertSql =
 constexpr const char* kDeleteSql = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kClearSql = "DELETE FROM kv";
 
+// A step that fails while the file is only read: a damaged file, or one whose schema this
+// store cannot make sense of (an unknown function, a format SQLite does not know). Locks, I/O,
+// permissions and a full disk are not damage.
 bool is_unreadable_code(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+           primary == SQLITE_FORMAT;
 }
 
 // Steps a statement that returns no rows and resets it for the next use.
@@ -249,6 +255,15 @@ std::string file_uri(const std::filesystem::path& path, const char* query) {
 }  // namespace
 
 bool KeyValueStore::open(const std::filesystem::path& directory) {
+    const bool persistent = open_files(directory);
+    // Reasons may quote SQLite's messages, which quote the file (an integrity report of
+    // several lines, a table name): one line of ASCII, whatever the file holds.
+    last_error_ = printable(last_error_, 600);
+    last_note_ = printable(last_note_, 600);
+    return persistent;
+}
+
+bool KeyValueStore::open_files(const std::filesystem::path& directory) {
     close();
     values_.clear();
     changed_.clear();
@@ -326,7 +341,7 @@ bool KeyValueStore::open(const std::filesystem::path& directory) {
         }
         // Opening for writing failed (a full disk, a lock, an I/O error): the saved values may
         // still be read.
-        read_only_reason = reason;
+        read_only_reason = "cannot be written (" + reason + ")";
     }
     return open_read_only(read_only_reason);
 }
@@ -409,7 +424,7 @@ bool KeyValueStore::open_read_only(const std::string& why) {
         result = open_database(reason, file_uri(path_, "mode=ro&immutable=1"));
     }
     if (result != OpenResult::kOk) {
-        last_error_ = "save store: " + where + " cannot be read (" + reason + "; " + why +
+        last_error_ = "save store: " + where + " cannot be read (" + reason +
                       "); it is left as it is and progress will not be saved";
         return false;
     }
@@ -434,6 +449,37 @@ KeyValueStore::OpenResult KeyValueStore::open_database(std::string& reason,
     return result;
 }
 
+KeyValueStore::OpenResult KeyValueStore::read_rows(Database& database,
+                                                   std::map<std::string, Value, std::less<>>& out,
+                                                   std::string& reason) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(database.db, kSelectAllSql, -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = "has an unknown layout (" + database.message() + ")";
+        return OpenResult::kUnreadable;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        if (key == nullptr) continue;
+        std::string name(key, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        if (sqlite3_column_type(select, 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(select, 1);
+            if (number >= std::numeric_limits<std::int32_t>::min() &&
+                number <= std::numeric_limits<std::int32_t>::max()) {
+                out[std::move(name)] = static_cast<std::int32_t>(number);
+            }
+        } else if (const auto* text =
+                       reinterpret_cast<const char*>(sqlite3_column_text(select, 2))) {
+            out[std::move(name)] =
+                std::string(text, static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc == SQLITE_DONE) return OpenResult::kOk;
+    reason = database.message();
+    return is_unreadable_code(rc) ? OpenResult::kUnreadable : OpenResult::kUnusable;
+}
+
 KeyValueStore::OpenResult KeyValueStore::load_database(Database& database, std::string& reason,
                                                        const std::string& read_only_uri) {
     const bool read_only = !read_only_uri.empty();
@@ -442,7 +488,7 @@ KeyValueStore::OpenResult KeyValueStore::load_database(Database& database, std::
     int rc = sqlite3_open_v2(read_only ? read_only_uri.c_str() : path_.string().c_str(),
                              &database.db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        reason = "cannot be opened (" + database.message() + ")";
+        reason = database.message();
         return OpenResult::kUnusable;
     }
     sqlite3_extended_result_codes(database.db, 1);
@@ -452,28 +498,15 @@ KeyValueStore::OpenResult KeyValueStore::load_database(Database& database, std::
     // else (locks, I/O, permissions, a full disk) leaves the file alone.
     auto fail = [&](int code) {
         reason = database.message();
-        if (is_unreadable_code(code)) return OpenResult::kUnreadable;
-        reason = "cannot be opened (" + reason + ")";
-        return OpenResult::kUnusable;
+        return is_unreadable_code(code) ? OpenResult::kUnreadable : OpenResult::kUnusable;
     };
 
-    if (!read_only) {
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            reason = "cannot be opened for writing";
-            return OpenResult::kUnusable;
-        }
-        std::string mode;
-        rc = query_text(db, "PRAGMA journal_mode = WAL", mode);
-        if (rc != SQLITE_OK) return fail(rc);
-        // The WAL is folded back into the database after every few flushes, and truncated, so it
-        // stays small on a small disk (the record is a few KB; SQLite's default lets it grow to
-        // 4 MB).
-        for (const char* pragma : {"PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 16",
-                                   "PRAGMA journal_size_limit = 65536"}) {
-            rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) return fail(rc);
-        }
+    if (!read_only && sqlite3_db_readonly(db, "main") == 1) {
+        reason = "opened read-only by SQLite";
+        return OpenResult::kUnusable;
     }
+    // Only reads until the file is known to be this store's, of a format this build writes: a
+    // damaged file, another program's or a newer one is kept byte for byte.
     std::string check;
     rc = query_text(db, "PRAGMA integrity_check", check);
     if (rc != SQLITE_OK) return fail(rc);
@@ -490,6 +523,7 @@ KeyValueStore::OpenResult KeyValueStore::load_database(Database& database, std::
                  ", this build reads up to " + std::to_string(kSchemaVersion) + ")";
         return OpenResult::kNewer;
     }
+    std::map<std::string, Value, std::less<>> loaded;
     if (version == 0) {
         long long objects = 0;
         rc = query_int(db, "SELECT count(*) FROM sqlite_schema", objects);
@@ -502,44 +536,37 @@ KeyValueStore::OpenResult KeyValueStore::load_database(Database& database, std::
             reason = "holds no saved values";
             return OpenResult::kUnusable;
         }
-        rc = sqlite3_exec(db, kCreateSchemaSql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            const OpenResult result = fail(rc);
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return result;
+    } else {
+        // Load into a local map so a failure half-way leaves no partial state behind.
+        const OpenResult read = read_rows(database, loaded, reason);
+        if (read != OpenResult::kOk) return read;
+        if (!read_only && database.prepare() != SQLITE_OK) {
+            reason = "has an unknown layout (" + database.message() + ")";
+            return OpenResult::kUnreadable;
         }
     }
-
-    // Load into a local map so a failure half-way leaves no partial state behind.
-    std::map<std::string, Value, std::less<>> loaded;
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db, kSelectAllSql, -1, &select, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = "has an unknown layout (" + database.message() + ")";
-        return OpenResult::kUnreadable;
-    }
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        if (key == nullptr) continue;
-        std::string name(key, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        if (sqlite3_column_type(select, 1) == SQLITE_INTEGER) {
-            const sqlite3_int64 number = sqlite3_column_int64(select, 1);
-            if (number >= std::numeric_limits<std::int32_t>::min() &&
-                number <= std::numeric_limits<std::int32_t>::max()) {
-                loaded[std::move(name)] = static_cast<std::int32_t>(number);
-            }
-        } else if (const auto* text =
-                       reinterpret_cast<const char*>(sqlite3_column_text(select, 2))) {
-            loaded[std::move(name)] =
-                std::string(text, static_cast<size_t>(sqlite3_column_bytes(select, 2)));
-        }
-    }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc);
-
     if (!read_only) {
-        rc = database.prepare();
+        // Now the file is known to be this store's: it may be written.
+        std::string mode;
+        rc = query_text(db, "PRAGMA journal_mode = WAL", mode);
         if (rc != SQLITE_OK) return fail(rc);
+        // The WAL is folded back into the database after every few flushes, and truncated, so it
+        // stays small on a small disk (the record is a few KB; SQLite's default lets it grow to
+        // 4 MB).
+        for (const char* pragma : {"PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 16",
+                                   "PRAGMA journal_size_limit = 65536"}) {
+            rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return fail(rc);
+        }
+        if (version == 0) {
+            rc = sqlite3_exec(db, kCreateSchemaSql, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) rc = database.prepare();
+            if (rc != SQLITE_OK) {
+                const OpenResult result = fail(rc);
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return result;
+            }
+        }
         // A WAL left by a crash is folded in now and truncated, giving its space back.
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
@@ -701,8 +728,9 @@ bool KeyValueStore::flush() {
         rc = write_changes(message);
     }
     if (rc != SQLITE_OK) {
-        last_error_ = "save store: cannot write " + path_.string() + " (" + message +
-                      "); changes are kept in memory for the next save";
+        last_error_ = printable("save store: cannot write " + path_.string() + " (" + message +
+                                    "); changes are kept in memory for the next save",
+                                600);
         return false;
     }
     changed_.clear();

@@ -101,6 +101,9 @@ private:
     OpenResult open_database(std::string& reason, const std::string& read_only_uri = {});
     OpenResult load_database(Database& database, std::string& reason,
                              const std::string& read_only_uri);
+    bool open_files(const std::filesystem::path& directory);
+    OpenResult read_rows(Database& database, std::map<std::string, Value, std::less<>>& out,
+                         std::string& reason);
     bool open_read_only(const std::string& why);
     bool replace_unreadable(const std::string& reason);
     std::string make_companions_writable(unsigned db_mode);

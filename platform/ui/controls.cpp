@@ -74,6 +74,10 @@ bool any_went_down(const Input& input, const std::vector<std::string>& keys) {
 }
 }  // namespace
 
+void Slider::on_disable() {
+    if (is_held()) release();
+}
+
 void Slider::release() {
     held_by_ = kNoPointer;
     key_side_ = 0;
@@ -81,11 +85,11 @@ void Slider::release() {
     invoke_all(onPointerUp, &arg);
 }
 
-void Slider::key_step(const Input& input) {
-    if (is_held_by_key()) {
-        if (!any_held(input, key_side_ > 0 ? highKeys : lowKeys)) release();
-        return;
-    }
+void Slider::key_release_step(const Input& input) {
+    if (is_held_by_key() && !any_held(input, key_side_ > 0 ? highKeys : lowKeys)) release();
+}
+
+void Slider::key_press_step(const Input& input) {
     if (is_held() || !interactable) return;
     int side = 0;
     if (any_went_down(input, highKeys))

@@ -82,7 +82,8 @@ private:
 /// exactly as a finger that took hold of it and dragged it to that end: onPointerDown,
 /// onValueChanged, and onPointerUp when the last key of that side is let go. A slider held
 /// by a pointer ignores its keys, and one held by a key ignores pointers and the keys of
-/// its other side.
+/// its other side. In a frame, key releases of every slider come before key presses. A slider
+/// hidden or disabled while held lets go with onPointerUp, so what the press started always ends.
 class Slider : public Component, public PointerHandler {
 public:
     float value = 0;
@@ -106,12 +107,15 @@ public:
     void pointer_down(const PointerData& p) override;
     void pointer_drag(const PointerData& p) override;
     void pointer_up(const PointerData& p, bool over) override;
-    /// The input step's key work (called by the UI after the pointer events).
-    void key_step(const Input& input);
+    // The input step's key work, called by the UI after the pointer events: first every
+    // slider lets go of keys no longer held, then every slider takes keys newly pressed (a
+    // release that follows its bindings cannot undo a press made in the same frame).
+    void key_release_step(const Input& input);
+    void key_press_step(const Input& input);
 
 protected:
     void on_enable() override;
-    void on_disable() override { held_by_ = kNoPointer; }
+    void on_disable() override;
 
 private:
     static constexpr int kKeyHold = kNoPointer + 1;

@@ -157,7 +157,9 @@ void UI::input_step() {
         // A binding may show another slider with keys: walk a copy.
         std::vector<Ref<Slider>> sliders = keyed_sliders_;
         for (const Ref<Slider>& s : sliders)
-            if (s && running(*s)) s->key_step(input_);
+            if (s && running(*s)) s->key_release_step(input_);
+        for (const Ref<Slider>& s : sliders)
+            if (s && running(*s)) s->key_press_step(input_);
     }
     if (input_.back_pressed()) back();
 }

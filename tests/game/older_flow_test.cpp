@@ -5,6 +5,7 @@
 #include "game/game_types.h"
 #include "gameplay/game_complete_script.h"
 #include "gameplay/timer.h"
+#include "platform/audio/audio.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace bw::test {
@@ -73,6 +74,44 @@ TEST(CompletionScore, IsOneEightyAndTwoPerSecondLeft) {
     const Case cases[] = {{1, 30, 360}, {0, 0, 180}, {0, 59, 298}, {9, 58, 1376}};
     for (const Case& c : cases)
         EXPECT_EQ(GameCompleteScript::score_for(c.min, c.sec), c.score) << c.min << ":" << c.sec;
+}
+
+}  // namespace
+}  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// Every operation of the older menus' buttons lifts the global audio pause, so sound that a
+// pause dialog stopped plays again wherever the player goes.
+class SceneButtons : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        register_game_types();
+        write("build.json", R"({"scenes": ["T", "MainMenu", "levelSelection", "Vehicle_Selection",
+                                           "Control_Selection"]})");
+        load_canvas(R"({"name": "Loading", "active": false})");
+    }
+};
+
+TEST_F(SceneButtons, EveryOperationLiftsTheAudioPause) {
+    GameObject& panel = engine().world().create_object("Panel");
+    Component& calls = panel.add_component(*types().find("SceneCall"));
+    Audio& audio = Audio::of(engine());
+    for (const MethodInfo& m : calls.type_info().methods) {
+        audio.set_paused(true);
+        engine().time().set_time_scale(0);
+        ReadContext ctx("test");
+        m.invoke(calls.type_info().root_of(&calls), nullptr, ctx);
+        EXPECT_FALSE(audio.is_paused()) << m.name;
+        const bool loads = m.name != "GamePlaycall" && m.name != "butncntrl" &&
+                           m.name != "stercntrl" && m.name != "tiltcntrl";
+        // A scene change never carries the frozen game of a result dialog along.
+        if (loads) {
+            EXPECT_EQ(engine().time().time_scale(), 1.0f) << m.name;
+        }
+    }
 }
 
 }  // namespace

@@ -16,20 +16,22 @@ tools/make_classic_scenes.py writes the scenes from these.
 from .canvas import canvas
 from .common import obj
 from .machines import vehicles
-from .managers import levels, main_camera, managers, sound
+from .managers import levels, main_camera, managers, sound, tool_input, tutorial_camera
 from .menus import menu_scenes
-from .world import world
+from .world import ice_field, world
 
 
 def level_scene():
-    objects = [obj("Constants", comps=[{"type": "Constants"}]), world()]
+    objects = [obj("Constants", comps=[{"type": "Constants"}]), world(), ice_field()]
     # The LevelManager starts before the components that look the machine up by its tag.
     objects.append(levels())
     objects.append(vehicles())
     objects += main_camera()
+    objects.append(tutorial_camera())
     objects.append(sound())
     objects.append(canvas())
     objects += managers()
+    objects.append(tool_input())
     return {"objects": objects}
 
 

@@ -77,8 +77,77 @@ def driving_controls():
                [bind("/MainCamera", "CameraController", "ChangeCam"), click()], size=15),
         button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
                [bind(GC, "GameController", "Headlights")], size=15),
+        button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
+               [bind(GC, "VehicleReset", "ResetVehicle"), click()], size=15),
     ])
     return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
+
+
+def tool_slider(name, caption, y, down, up, keys, drag=False):
+    """A tool slider resting at 0.5 (the drivers read it by name), with two keys on desktop."""
+    slider = {"type": "Slider", "value": 0.5, "handle": ref("./Handle"), "onPointerDown": down,
+              "onPointerUp": up, "lowKeys": [keys[0]], "highKeys": [keys[1]]}
+    if drag:
+        slider["onValueChanged"] = down
+    # On the left, between the pause button and the steering wheel: y is the slider's top
+    # below the screen's top, in steps of 52.
+    return obj(name, comps=[rect((0, 0), (24, y), (210, 24), (0, 0)),
+                            {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]}, slider],
+               children=[
+                   obj("Handle", comps=[rect(size=(26, 32)), {"type": "Image", "color": ACCENT}]),
+                   label("Caption", "%s   %s / %s" % (caption, keys[0].upper(), keys[1].upper()), 12,
+                         LIGHT_TEXT, rect((0, 0), (0, -3), (210, 16), (0, 1)), halign="left")])
+
+
+def control_sets():
+    """The machines' tool control sets, shown by their drivers while the machine is driven."""
+    ti = "/ToolInput"
+    def h(kind, op):
+        return [bind(ti, kind, op)]
+    ex, cr = "ExcavatorWorkingToolsInput", "CraneWrokingToolInput"
+    return [
+        obj("ExcavatorControls", active=False, children=[
+            tool_slider("ExcavatorUpperRoate", "SWING", 96, h(ex, "RoateCrane"),
+                        h(ex, "ReleaseRotateButton"), ("z", "x"), drag=True),
+            tool_slider("ExcavatorBoom", "ARM", 148, h(ex, "CraneExtend"),
+                        h(ex, "ReleaseRotateButton"), ("c", "v")),
+            tool_slider("ExcavatorDipper", "BOOM", 200, h(ex, "RotateUp"),
+                        h(ex, "ReleaseRotateButton"), ("g", "t")),
+            tool_slider("ExcavatorTool", "TOOL", 252, h(ex, "CraneTool"),
+                        h(ex, "ReleaseRotateButton"), ("h", "y"))]),
+        obj("CraneControls", active=False, children=[
+            tool_slider("CraneUpperRoate", "SWING", 96, h(cr, "RoateCrane"),
+                        h(cr, "ReleaseRotateButton"), ("z", "x")),
+            tool_slider("CraneDipper", "JIB", 148, h(cr, "RotateUp"),
+                        h(cr, "ReleaseRotateButton"), ("g", "t")),
+            tool_slider("CraneBoom", "TELESCOPE", 200, h(cr, "CraneExtend"),
+                        h(cr, "ReleaseRotateButton"), ("h", "y"))]),
+        obj("DumperControls", active=False, children=[
+            tool_slider("DumperBack", "TIPPER", 96, h("DumperWorkingToolInput", "DumperBody"),
+                        h("DumperWorkingToolInput", "ReleaseButton"), ("g", "t")),
+            tool_slider("DumperBar", "TAILGATE", 148, h("DumperWorkingToolInput", "DumperBack"),
+                        h("DumperWorkingToolInput", "ReleaseButton"), ("h", "y"))]),
+        obj("LoaderControls", active=False, children=[
+            tool_slider("LoaderArm", "ARM", 96, h("LoaderTruckToolInput", "RotateArm"),
+                        h("LoaderTruckToolInput", "ReleaseButton"), ("g", "t"))]),
+        obj("PlowControls", active=False, children=[
+            tool_slider("PlowHead", "PLOW", 96, h("PlowTruckToolInput", "RotateArm"),
+                        h("PlowTruckToolInput", "ReleaseButton"), ("z", "x"))]),
+    ]
+
+
+def hints():
+    """The tutorial's hint dialogs and the wrong-way warning."""
+    hint = lambda name, text: obj(name, active=False, comps=[
+        rect((0.5, 0), (0, 150), (520, 70), (0.5, 0)), {"type": "Image", "color": PANEL}],
+        children=[label("Text", text, 20, ACCENT, bold=True)])
+    return [
+        hint("CoinHint", "Drive through the coins to pick them up!"),
+        hint("DrumHint", "Shoot the drums before they reach you!"),
+        obj("WrongWay", active=False, comps=[
+            rect((0.5, 0), (0, 70), (360, 60), (0.5, 0)), {"type": "Image", "color": [0.85, 0.15, 0.1, 0.9]}],
+            children=[label("Text", "WRONG WAY!", 30, LIGHT_TEXT, bold=True)]),
+    ]
 
 
 def dim():
@@ -213,7 +282,7 @@ def hud():
 
 
 def canvas():
-    kids = [hud(), driving_controls()]
+    kids = [hud(), driving_controls()] + control_sets() + hints()
     # The level banner: its sprite is "Names/l<LevelNo>"; it waits off the right edge.
     kids.append(obj("Names", pos=[800, 0, 0], comps=[
         rect((0.5, 0), (0, 96), (360, 90), (0.5, 0)), {"type": "Image", "raycastTarget": False}]))

@@ -58,7 +58,8 @@ def managers():
              "geardown": ref(dash + "Gear/GearDown"),
              "gearNeutral": ref(dash + "Gear/GearNeutralLamp"),
              "horn": ref(dash + "Horn")},
-            {"type": "KeyboardPedals", "controller": ref(".")}]),
+            {"type": "KeyboardPedals", "controller": ref(".")},
+            {"type": "VehicleReset"}]),
         obj("GameComplete", comps=[{
             "type": "GameCompleteScript",
             "levelcomp": ref("/Canvas/LevelCompleteDialog"),
@@ -73,3 +74,28 @@ def managers():
             "sound1": ref("/Game play Sound")}]),
         obj("SceneCall", comps=[{"type": "SceneCall"}]),
     ]
+
+
+def tutorial_camera():
+    """The tutorial's second camera: below the main one (depth -1), so it shows while the
+    tutorial turns the main camera off; it follows the racer and swings to the coin."""
+    x, _, z = DEPOT["Drillerexcavator"]
+    comps = []
+    if with_visuals():
+        comps.append({"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3,
+                      "farClipPlane": 800, "depth": -1, "clearColor": SKY})
+    comps.append({"type": "SmoothFollow", "target": ref("/Vehicles/Drillerexcavator"),
+                  "distance": 14, "height": 3})
+    return obj("TutorialCamera", pos=[x, 8, z - 16], comps=comps)
+
+
+def tool_input():
+    """The tool sliders' handlers (their flags are process-wide; the drivers read them)."""
+    s = ref("/Game play Sound")
+    return obj("ToolInput", comps=[
+        {"type": "ExcavatorWorkingToolsInput", "sound1": s},
+        {"type": "CraneWrokingToolInput", "sound1": s},
+        {"type": "DumperWorkingToolInput", "sound1": s},
+        {"type": "LoaderTruckToolInput", "sound1": s},
+        {"type": "PlowTruckToolInput", "sound1": s},
+    ])

@@ -157,7 +157,7 @@ def pulse():
 
 
 def controls_picture(name, x, active, parts):
-    return obj(name, active=active, comps=[rect((0.5, 0.5), (x, -36), (150, 110)),
+    return obj(name, active=active, comps=[rect((0.5, 0.5), (x, -52), (150, 110)),
                                            {"type": "Image", "color": [0.18, 0.22, 0.3, 1]},
                                            pulse()], children=parts)
 
@@ -196,11 +196,11 @@ def control_selection():
         obj("Canvas", comps=[{"type": "Canvas"}], children=[
             background("CONTROLS", "How do you want to steer?"),
             wheel, arrows,
-            button("Steering", "WHEEL", rect((0.5, 0.5), (-110, 54), (150, 44)),
+            button("Steering", "WHEEL", rect((0.5, 0.5), (-110, 66), (150, 44)),
                    call("stercntrl"), color=BLUE_BUTTON, text_color=LIGHT_TEXT),
-            button("Buttons", "BUTTONS", rect((0.5, 0.5), (110, 54), (150, 44)),
+            button("Buttons", "BUTTONS", rect((0.5, 0.5), (110, 66), (150, 44)),
                    call("butncntrl"), color=BLUE_BUTTON, text_color=LIGHT_TEXT),
-            button("Tilt", "TILT?", rect((0.5, 0.5), (0, 110), (120, 36)),
+            button("Tilt", "TILT?", rect((0.5, 0.5), (0, 118), (120, 34)),
                    call("tiltcntrl"), color=GREY_BUTTON, text_color=LIGHT_TEXT, size=15),
             button("Back", "< MACHINES", rect((0, 1), (16, -16), (170, 48), (0, 1)),
                    call("VehicleSelectionCall"), color=GREY_BUTTON, text_color=LIGHT_TEXT),

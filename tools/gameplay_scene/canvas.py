@@ -124,24 +124,72 @@ def crane_slider(name, text, y):
                   rect((0.5, 0), (0, -12), (240, 20), (0.5, 1)))])
 
 
+def crane_tool_slider(handler, name, text, keys, r, press, low_keys, high_keys, handle=(34, 50)):
+    """A crane tool slider resting at 0.5: press and release go to the CraneWrokingToolInput
+    on `handler` (the control set); keys hold it at either end. With `keys` None the keys
+    are named in the caption itself."""
+    children = [
+        obj("Handle", comps=[rect(size=handle), {"type": "Image", "color": BUTTON}]),
+        label("Caption", text, 13, LIGHT_TEXT, rect((0.5, 0), (0, -4), (260, 18), (0.5, 1)))]
+    if keys:
+        children.append(label("Keys", keys, 11, [0.85, 0.85, 0.85, 1],
+                              rect((0.5, 1), (0, 2), (260, 14), (0.5, 0))))
+    return obj(name, comps=[
+        r,
+        {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
+        {"type": "Slider", "value": 0.5, "handle": ref("./Handle"),
+         "onPointerDown": [bind(handler, "CraneWrokingToolInput", press)],
+         "onPointerUp": [bind(handler, "CraneWrokingToolInput", "ReleaseRotateButton")],
+         "lowKeys": low_keys, "highKeys": high_keys}],
+        children=children)
+
+
 def crane_controls():
-    return obj("CraneControls", active=False, children=[
-        crane_slider("CraneUpperRoate", "SWING  < >", -150),
-        crane_slider("CraneDipper", "TROLLEY  < >", -90),
-        crane_slider("CraneBoom", "HOOK  DOWN / UP", -30),
+    """The tower crane's set (levels 2, 3, 5, 6), bottom right: swing, hook, trolley. Its
+    first child is the swing slider (the drilling task recentres it)."""
+    r = lambda y: rect((1, 1), (-30, y), (240, 34), (1, 1))
+    h = "/Canvas/CraneControls"
+    return obj("CraneControls", active=False,
+               comps=[{"type": "CraneWrokingToolInput", "sound1": ref("/Game play Sound")}],
+               children=[
+        crane_tool_slider(h, "CraneUpperRoate", "SWING  < left  |  right >", "keys: Left / Right or Q / E",
+                     r(-198), "RoateCrane", ["left", "q"], ["right", "e"]),
+        crane_tool_slider(h, "CraneDipper", "HOOK  < down  |  up >", "keys: Down / Up or G / T",
+                     r(-114), "RotateUp", ["down", "g"], ["up", "t"]),
+        crane_tool_slider(h, "CraneBoom", "TROLLEY  < in  |  out >", "keys: Page Down / Page Up or H / Y",
+                     r(-30), "CraneExtend", ["pagedown", "h"], ["pageup", "y"]),
+    ])
+
+
+def mobile_crane_controls():
+    """The mobile crane's own set (level 8), on the right between the dashboard and the gear
+    buttons, clear of the view ahead: swing, boom, telescope. Arrows and WASD drive the truck
+    and R puts it back on its wheels, so its keys are other letters (in the captions)."""
+    r = lambda y: rect((1, 0), (-20, y), (210, 26), (1, 0))
+    h = "/Canvas/MobileCraneControls"
+    small = (28, 36)
+    return obj("MobileCraneControls", active=False,
+               comps=[{"type": "CraneWrokingToolInput", "sound1": ref("/Game play Sound")}],
+               children=[
+        crane_tool_slider(h, "CraneUpperRoate", "SWING  < Q  |  E >", None, r(94), "RoateCrane",
+                          ["q"], ["e"], small),
+        crane_tool_slider(h, "CraneDipper", "BOOM  < down G  |  up T >", None, r(142), "RotateUp",
+                          ["g"], ["t"], small),
+        crane_tool_slider(h, "CraneBoom", "TELESCOPE  < in H  |  out Y >", None, r(190),
+                          "CraneExtend", ["h"], ["y"], small),
     ])
 
 
 def plow_controls():
     """The plow truck's control set (shown by PlowTruckToolWorking while the truck is the
     machine operated): the "PlowHead" slider, held left to lower the head and right to lift
-    it; F and R (or Page Down and Page Up) hold it on a desktop."""
+    it; F and T (or Page Down and Page Up) hold it on a desktop."""
     handler = "/Canvas/PlowControls"
-    slider = crane_slider("PlowHead", "PLOW HEAD  < DOWN (F)   UP (R) >", -300)
+    slider = crane_slider("PlowHead", "PLOW HEAD  < DOWN (F)   UP (T) >", -300)
     slider["components"][2].update({
         "onPointerDown": [bind(handler, "PlowTruckToolInput", "RotateArm")],
         "onPointerUp": [bind(handler, "PlowTruckToolInput", "ReleaseButton")],
-        "lowKeys": ["f", "pagedown"], "highKeys": ["r", "pageup"]})
+        "lowKeys": ["f", "pagedown"], "highKeys": ["t", "pageup"]})
     return obj("PlowControls", active=False,
                comps=[{"type": "PlowTruckToolInput", "sound1": ref("/Game play Sound")}],
                children=[slider])
@@ -150,13 +198,14 @@ def plow_controls():
 def task_panel():
     """What the machine levels show of their task at the top of the screen: the progress
     line ("Bumps levelled 31 / 48") and, below it, what is left to do."""
+    # Left of the dashboard's buttons along the top edge, right of the pause button.
     return obj("TaskPanel", active=False, comps=[
-        rect((0.5, 0), (0, 14), (440, 62), (0.5, 0)), {"type": "Image", "color": PANEL}],
+        rect((0.5, 0), (-135, 14), (350, 62), (0.5, 0)), {"type": "Image", "color": PANEL}],
         children=[
-            label("Label", "", 19, BUTTON, rect((0.5, 0), (0, 6), (420, 28), (0.5, 0)),
+            label("Label", "", 19, BUTTON, rect((0.5, 0), (0, 6), (334, 28), (0.5, 0)),
                   fit_down_to=12),
-            label("Hint", "", 13, LIGHT_TEXT, rect((0.5, 1), (0, -6), (420, 22), (0.5, 1)),
-                  fit_down_to=10)])
+            label("Hint", "", 13, LIGHT_TEXT, rect((0.5, 1), (0, -6), (334, 22), (0.5, 1)),
+                  fit_down_to=9)])
 
 
 def prompt(name, text, color=BUTTON):
@@ -244,6 +293,7 @@ def canvas():
                 bind("/Game play Sound", "SoundManager", "playClickSound")], size=20),
         driving_controls(),
         crane_controls(),
+        mobile_crane_controls(),
         obj("DeliveryProgress", active=False, comps=[
             rect((0.5, 0), (0, 20), (260, 26), (0.5, 0)), {"type": "Image", "color": [0, 0, 0, 0.6]}],
             children=[obj("Fill", comps=[rect((0, 0, 1, 1), size=(-6, -6)),

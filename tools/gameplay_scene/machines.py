@@ -1,5 +1,5 @@
-"""The machines under /Vehicles: one shared layout for every drivable machine, the tower
-crane, and the older flow's placeholders."""
+"""The machines under /Vehicles: one shared layout for every drivable machine, and the older
+flow's placeholders. The tower crane and the mobile crane are in cranes.py."""
 
 from .common import *
 
@@ -19,12 +19,14 @@ def arrow_model():
 
 def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_power,
                    visuals, arrow_height, spring=None, damper=None, active=False,
-                   rot=None, cams=None, lights=True, max_speed=None, tools=None, extra=None):
+                   rot=None, cams=None, lights=True, max_speed=None, tools=None, extra=None,
+                   fixed_target=None, arrow_target=None):
     """A drivable machine: Rigidbody, "Wheels" (front-left, front-right steered first),
     "Tyres" in the same order, "FixedTargetPos", "CamerasPos" (four anchors) and
     "ArrowParent" whose first child carries the LookAt arrow. `tools` are children that move
-    on their own (a plow head: a tool driver wants its joint right under the machine's root),
-    `extra` more components of the machine."""
+    on their own (a plow head, a crane's turret: a tool driver wants its joint right under the
+    machine's root), `extra` more components of the machine. `fixed_target` places the
+    cameras' aim, `arrow_target` gives the arrow a first target of its own."""
     size, center = body_box
     wheels = []
     tyres = []
@@ -59,11 +61,13 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
         obj("Wheels", children=wheels),
         obj("Tyres", children=tyres),
         group("Body", visuals),
-        obj("FixedTargetPos", pos=[0, 1.0, length / 2]),
+        obj("FixedTargetPos", pos=fixed_target or [0, 1.0, length / 2]),
         # Upright: the cameras stay behind and above a machine that tips or rolls over.
         obj("CamerasPos", comps=[{"type": "UprightFrame"}], children=anchors),
         obj("ArrowParent", pos=[0, arrow_height, 0], children=[
-            obj("Arrow", comps=[{"type": "LookAt"}], children=arrow_model())]),
+            obj("Arrow", comps=[dict({"type": "LookAt"},
+                                     **({"target": ref(arrow_target)} if arrow_target else {}))],
+                children=arrow_model())]),
     ] + list(tools or [])
     ctrl = {"type": "CarController", "enginePower": engine_power,
             "Center_of_Mass": [0, 0, 0], "Center_of_Mass_Break": [0, -0.1, 0.2],
@@ -106,18 +110,55 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
     return obj(name, pos=pos, rot=rot, active=active, comps=comps, children=children)
 
 
+# The vehicles of the menu's carousel, in the order of their records: the car of levels 1
+# and 10 takes the shape (VehicleBodyChoice) and the paint (CarSkinController, the shared
+# material "CarPaint") of the one chosen.
+SKINS = ["textures/skins/car", "textures/skins/pickup", "textures/skins/truck"]
+
+
+def paint(name, pos, size):
+    """A part of the car's body in the chosen paint."""
+    b = block(name, pos, size, WHITE, material="CarPaint")
+    if with_visuals():
+        b["components"][1]["texture"] = asset(SKINS[0])
+    return b
+
+
 def car(pos):
-    body = [
-        block("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.0], RED),
-        block("Cabin", [0, 0.9, -0.3], [1.6, 0.55, 2.1], RED),
+    saloon = [
+        paint("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.0]),
+        paint("Cabin", [0, 0.9, -0.3], [1.6, 0.55, 2.1]),
         block("Windscreen", [0, 0.92, 0.76], [1.5, 0.45, 0.04], GLASS),
         block("RearWindow", [0, 0.92, -1.36], [1.5, 0.45, 0.04], GLASS),
         block("SideWindows", [0, 0.92, -0.3], [1.62, 0.4, 1.7], GLASS),
         block("Bumper", [0, 0.12, 2.02], [1.8, 0.2, 0.1], STEEL),
     ]
+    pickup = [
+        paint("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.2]),
+        paint("Cabin", [0, 1.0, 0.7], [1.7, 0.75, 1.5]),
+        block("Windscreen", [0, 1.05, 1.46], [1.5, 0.5, 0.04], GLASS),
+        block("SideWindows", [0, 1.05, 0.7], [1.72, 0.45, 1.1], GLASS),
+        paint("BedLeft", [-0.85, 0.8, -1.1], [0.1, 0.35, 1.9]),
+        paint("BedRight", [0.85, 0.8, -1.1], [0.1, 0.35, 1.9]),
+        paint("Tailgate", [0, 0.8, -2.05], [1.8, 0.35, 0.1]),
+        block("Bumper", [0, 0.12, 2.12], [1.8, 0.2, 0.1], STEEL),
+    ]
+    truck = [
+        block("Frame", [0, 0.3, 0], [1.8, 0.4, 4.2], BLACK),
+        paint("Cab", [0, 1.15, 1.4], [1.9, 1.3, 1.3]),
+        block("Windscreen", [0, 1.35, 2.07], [1.7, 0.55, 0.04], GLASS),
+        paint("Tipper", [0, 1.05, -0.7], [1.9, 1.0, 2.6]),
+        block("Bumper", [0, 0.2, 2.12], [1.9, 0.25, 0.1], STEEL),
+    ]
+    body = [group("Saloon", saloon), group("Pickup", pickup, active=False),
+            group("Truck", truck, active=False)]
+    extra = [{"type": "CarSkinController", "carMaterial": "CarPaint",
+              "carTextures": [asset(t) for t in SKINS]},
+             {"type": "VehicleBodyChoice",
+              "bodies": [ref("./Body/Saloon"), ref("./Body/Pickup"), ref("./Body/Truck")]}]
     return machine_layout("Car", pos, 1200, ([1.8, 0.6, 4.0], [0, 0.3, 0]),
                           [(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)], 0.4, 2500,
-                          body, 2.3)
+                          body, 2.3, extra=extra)
 
 
 HEAVY = dict(spring=200000, damper=15000, max_speed=8)
@@ -213,21 +254,6 @@ def plow_truck(pos):
                           body, 4.0, tools=[plow_head()], extra=[driver], **HEAVY)
 
 
-def mobile_crane(pos):
-    body = [
-        block("Frame", [0, 0.4, 0], [2.6, 0.6, 8.0], YELLOW),
-        block("Cab", [-0.6, 1.4, 3.2], [1.3, 1.4, 1.4], YELLOW),
-        block("CabWindow", [-0.6, 1.6, 3.92], [1.2, 0.7, 0.04], GLASS),
-        obj("Turret", pos=[0, 1.0, -1.0], children=[
-            block("Base", [0, 0.4, 0], [2.2, 0.8, 2.6], YELLOW),
-            obj("CraneBoomPivot", pos=[0, 0.8, -0.8], rot=[-30, 0, 0], children=[
-                block("Boom", [0, 0, 4.5], [0.7, 0.7, 9.0], ORANGE)])]),
-    ]
-    return machine_layout("MobileCrane", pos, 14000, ([2.6, 1.2, 8.0], [0, 0.6, 0]),
-                          [(-1.2, 3.0), (1.2, 3.0), (-1.2, -3.0), (1.2, -3.0)], 0.6, 9000,
-                          body, 5.0, **HEAVY)
-
-
 def road_roller(pos):
     body = [
         block("Frame", [0, 0.6, -0.6], [2.0, 0.8, 3.2], YELLOW),
@@ -257,58 +283,11 @@ def placeholder(name, pos, colour, top):
                           body, 3.8, lights=False, **HEAVY)
 
 
-def tower_crane(pos, rot):
-    """The tower crane of levels 2, 3, 5 and 6. It stands, it is not driven: a kinematic
-    body, no wheels. The trolley on the jib carries the hook and the drilling tool."""
-    mast_h = 24.0
-    jib_len = 34.0
-    trolley_z = 22.0
-    trolley = obj("Trolley", pos=[0, -0.6, trolley_z], children=[
-        block("Carriage", [0, 0, 0], [1.4, 0.5, 1.6], STEEL),
-        obj("Hook", pos=[0, 0, 0], children=[
-            block("Cable", [0, -6, 0], [0.06, 12, 0.06], BLACK),
-            block("Block", [0, -12.3, 0], [0.8, 0.8, 0.5], YELLOW),
-            block("Hook", [0, -13.0, 0], [0.25, 0.7, 0.25], STEEL)]),
-        obj("Driller", pos=[0, 0, 0], active=False, children=[
-            block("Rod", [0, -7, 0], [0.25, 14, 0.25], STEEL, mesh="cylinder"),
-            block("Motor", [0, -1.2, 0], [1.0, 1.4, 1.0], ORANGE),
-            obj("DrillBit", pos=[0, -14.2, 0], children=[
-                block("Bit", [0, 0, 0], [0.9, 1.2, 0.9], BLACK, mesh="cylinder"),
-                block("Flute", [0, 0, 0], [1.2, 0.2, 0.2], STEEL)])]),
-    ])
-    top = obj("Top", pos=[0, mast_h, 0], children=[
-        block("Slewing", [0, 0.3, 0], [2.4, 0.6, 2.4], YELLOW),
-        block("Cab", [1.4, 0.2, 0.6], [1.4, 1.6, 1.6], WHITE),
-        block("Jib", [0, 0.9, jib_len / 2], [1.2, 1.2, jib_len], YELLOW),
-        block("CounterJib", [0, 0.9, -5], [1.2, 1.0, 10], YELLOW),
-        block("CounterWeight", [0, 0.2, -9], [2.2, 1.6, 2.0], CONCRETE_DARK),
-        block("Peak", [0, 3.5, 0], [0.8, 5, 0.8], YELLOW),
-        trolley,
-    ])
-    children = [
-        block("Foundation", [0, 0.4, 0], [5, 0.8, 5], CONCRETE_DARK),
-        block("Mast", [0, mast_h / 2, 0], [1.8, mast_h, 1.8], YELLOW),
-        top,
-        obj("FixedTargetPos", pos=[0, mast_h * 0.5, trolley_z * 0.6]),
-        obj("CamerasPos", children=[
-            obj("Anchor0", pos=[0, mast_h, 0]),
-            obj("Anchor1", pos=[-8, mast_h + 6, -14]),
-            obj("Anchor2", pos=[0, 4, trolley_z]),
-            obj("Anchor3", pos=[12, 10, trolley_z])]),
-        obj("ArrowParent", pos=[0, mast_h + 5, 0], children=[
-            obj("Arrow", comps=[{"type": "LookAt"}], children=arrow_model())]),
-    ]
-    comps = [{"type": "Rigidbody", "mass": 20000, "isKinematic": True, "useGravity": False},
-             {"type": "BoxCollider", "size": [2, mast_h, 2], "center": [0, mast_h / 2, 0]}]
-    return obj("TowerCrane", pos=pos, rot=rot, active=False, comps=comps, children=children)
-
-
 PARK = [60, TRUCK_Y, 10]  # where the machines wait while another level is played
-
-TOWER_CRANE_HOME = ([16, 0, 91], [0, -32, 0])  # level 3 works it where it stands
 
 
 def vehicles():
+    from .cranes import TOWER_CRANE_HOME, mobile_crane, tower_crane  # they build on this module
     px, py, pz = PARK
     machines = [
         car([0, CAR_Y, -30]),

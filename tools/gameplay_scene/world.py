@@ -147,14 +147,18 @@ def construction_site():
         parts.append(block("FenceE%d" % i, [56, 0.8, z], [0.1, 1.6, 3.6], ORANGE))
     for i, x in enumerate(range(14, 57, 4)):
         parts.append(block("FenceS%d" % i, [x, 0.8, 46], [3.6, 1.6, 0.1], ORANGE))
-    # Scaffolding on the river: the new pillars rising.
+    # Scaffolding on the river around the new pillars' places: a walkway frame on four poles,
+    # open in the middle where the cranes drill and set the pieces down.
     for i, z in enumerate((RIVER_SOUTH + 7.5, (RIVER_SOUTH + RIVER_NORTH) / 2, RIVER_NORTH - 7.5)):
         parts.append(group("Scaffold%d" % (i + 1), [
-            block("PoleA", [-1.6, -1.5, -1.6], [0.15, 5, 0.15], STEEL),
-            block("PoleB", [1.6, -1.5, -1.6], [0.15, 5, 0.15], STEEL),
-            block("PoleC", [-1.6, -1.5, 1.6], [0.15, 5, 0.15], STEEL),
-            block("PoleD", [1.6, -1.5, 1.6], [0.15, 5, 0.15], STEEL),
-            block("Board", [0, 0.9, 0], [3.6, 0.1, 3.6], WOOD)], pos=[0, 0, z]))
+            block("PoleA", [-2.8, -1.5, -2.8], [0.15, 5, 0.15], STEEL),
+            block("PoleB", [2.8, -1.5, -2.8], [0.15, 5, 0.15], STEEL),
+            block("PoleC", [-2.8, -1.5, 2.8], [0.15, 5, 0.15], STEEL),
+            block("PoleD", [2.8, -1.5, 2.8], [0.15, 5, 0.15], STEEL),
+            block("BoardS", [0, 0.9, -2.5], [5.8, 0.1, 0.8], WOOD),
+            block("BoardN", [0, 0.9, 2.5], [5.8, 0.1, 0.8], WOOD),
+            block("BoardW", [-2.5, 0.9, 0], [0.8, 0.1, 4.2], WOOD),
+            block("BoardE", [2.5, 0.9, 0], [0.8, 0.1, 4.2], WOOD)], pos=[0, 0, z]))
     # Traffic cones along the site road.
     for i, x in enumerate(range(10, 56, 6)):
         parts.append(block("Cone%d" % i, [x, 0.4, 56.5], [0.5, 0.8, 0.5], ORANGE, mesh="cylinder"))

@@ -1,4 +1,5 @@
-"""Level 5 of the older flow: its task is still to come; its board stands in the yard."""
+"""Level 5 of the older flow: its task comes with the next jobs; until then it stands as
+a site (its board in the yard)."""
 
 from .parts import *
 

@@ -47,8 +47,8 @@ def concrete_flow(name, pos, active=False, rate=40):
     """Concrete pouring down (particles leave along the object's +Y: turned upside down)."""
     comps = []
     if with_visuals():
-        comps.append({"type": "ParticleSystem", "rate": rate, "lifetime": 0.9, "speed": 3.5,
-                      "spread": 8, "startSize": 0.35, "color": [0.62, 0.62, 0.6, 0.95]})
+        comps.append({"type": "ParticleSystem", "rate": rate, "lifetime": 0.6, "speed": 2.0,
+                      "spread": 12, "startSize": 0.45, "color": [0.5, 0.5, 0.48, 1]})
     return obj(name, pos=pos, rot=[180, 0, 0], active=active, comps=comps)
 
 
@@ -78,34 +78,33 @@ def pour_chute():
     concrete, and `Pour` (the pouring effect) from the truck's chute into it."""
     x, z = POUR
     return group("PourChute", [
-        block("FormWest", [-3.2, -0.6, 5.6], [0.3, 2.4, 2.6], WOOD),
-        block("FormEast", [3.2, -0.6, 5.6], [0.3, 2.4, 2.6], WOOD),
-        block("FormNorth", [0, -0.6, 6.9], [6.6, 2.4, 0.3], WOOD),
-        block("Chute", [0, 1.0, 4.6], [0.6, 0.2, 2.6], STEEL, rot=[22, 0, 0]),
-        concrete_flow("Pour", [0, 0.6, 5.8], rate=30),
+        block("FormWest", [-1.9, 0.6, 5.8], [0.2, 1.2, 2.2], WOOD),
+        block("FormEast", [1.9, 0.6, 5.8], [0.2, 1.2, 2.2], WOOD),
+        block("FormNorth", [0, 0.6, 6.85], [4.0, 1.2, 0.2], WOOD),
+        block("FormSouth", [0, 0.35, 4.75], [4.0, 0.7, 0.2], WOOD),
+        block("Chute", [0, 1.25, 5.0], [0.6, 0.15, 1.4], STEEL, rot=[18, 0, 0]),
+        concrete_flow("Pour", [0, 1.2, 5.7], rate=60),
     ], pos=[x, 0, z], active=False)
 
 
 def cutscene():
-    """The ending: the truck pours at the abutment while the camera glides round it."""
+    """The ending: the truck pours into the abutment's formwork while the camera closes in
+    on it (a path mover faces the way it goes: the path runs towards the formwork)."""
     x, z = POUR
-    cam_pos = [x - 14, 6, z - 6]
-    aim = [x, 0, z + 4]
+    start, end = [x - 15, 7.5, z - 9.5], [x - 7, 4, z - 1.5]
     comps = []
     if with_visuals():
         comps.append({"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3,
                       "farClipPlane": 600, "depth": 1, "clearColor": SKY})
-    comps.append({"type": "PathMover", "speed": 1.5,
+    comps.append({"type": "PathMover", "speed": 1.2,
                   "waypoints": [ref("/Levels/Site4/PourCutscene/Path/P0"),
                                 ref("/Levels/Site4/PourCutscene/Path/P1")]})
-    # The camera faces the way it moves (the path mover turns it): the path runs along the
-    # bank, so it looks across at the truck and the formwork.
     return group("PourCutscene", [
-        group("Truck", mixer_body(), pos=[x, TRUCK_Y - 0.15, z], rot=[0, 180, 0]),
-        concrete_flow("Stream", [x, 0.6, z + 5.8], active=True, rate=30),
-        block("Concrete", [x, -0.9, z + 5.6], [6.2, 1.6, 2.3], CONCRETE_DARK),
-        group("Path", [obj("P0", pos=[x - 12, 5, z - 10]), obj("P1", pos=[x - 12, 5, z + 2])]),
-        obj("Camera", pos=cam_pos, rot=look_rotation(cam_pos, aim), comps=comps),
+        group("Truck", mixer_body(), pos=[x, TRUCK_Y - 0.15, z + 1], rot=[0, 180, 0]),
+        concrete_flow("Stream", [x, 1.2, z + 5.7], active=True, rate=60),
+        block("Concrete", [x, 0.35, z + 5.8], [3.6, 0.7, 1.9], CONCRETE_DARK),
+        group("Path", [obj("P0", pos=start), obj("P1", pos=end)]),
+        obj("Camera", pos=start, rot=look_rotation(start, end), comps=comps),
     ], active=False)
 
 
