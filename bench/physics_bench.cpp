@@ -387,7 +387,7 @@ void BM_FrameRestingBodies(benchmark::State& state) {
 BENCHMARK(BM_FrameRestingBodies)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 // Loading a scene of n resting boxes into an empty world, and loading it again over itself
-// (the old copy is unloaded first: every body and collider goes).
+// (the old copy is unloaded first: every body and collider goes), each with its first frame.
 void BM_LoadRestingBodies(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool reload = state.range(1) != 0;
@@ -399,6 +399,7 @@ void BM_LoadRestingBodies(benchmark::State& state) {
         state.ResumeTiming();
         std::string error;
         if (!scene->engine->scenes().load_now(name, &error)) state.SkipWithError(error.c_str());
+        scene->engine->frame(kDt);  // the first step: what is left of Bullet's work is done
         state.PauseTiming();
         if (!reload) scene.reset();
         state.ResumeTiming();
