@@ -10,10 +10,14 @@
 
 namespace bw {
 
+/// The log file of warnings and errors, in the save folder.
+inline constexpr const char* kLogFileName = "bridgeworks.log";
+
 struct GameSetup {
     std::string assets_dir;  // holds build.json, scenes/, resources/
     std::string data_dir;    // save folder; empty keeps the store in memory
     bool headless = true;
+    bool log_file = false;  // warnings and errors also go to <data_dir>/bridgeworks.log
     Platform platform = Platform::desktop;
 };
 

@@ -71,10 +71,9 @@ int run(int argc, char** argv) {
     // A screenshot needs no X server: SDL's offscreen driver renders through EGL.
     if (screenshot && !has_display()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
+    setup.log_file = true;
     SetupResult made = make_game_engine(setup);
     if (!made.engine) return fail(made.error);
-    for (const auto& w : made.warnings)
-        std::fprintf(stderr, "bridgeworks: %s\n", w.c_str());
     Engine& engine = *made.engine;
 
     Graphics* graphics = nullptr;

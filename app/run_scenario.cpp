@@ -44,10 +44,7 @@ int run_scenario_file(const std::string& file, GameSetup setup, const std::strin
             std::fprintf(stderr, "bridgeworks: %s\n", made.error.c_str());
             code = 2;
         } else {
-            for (const auto& w : made.warnings) {
-                std::fprintf(stderr, "bridgeworks: %s\n", w.c_str());
-                debug_log().warning(w);
-            }
+            // Its warnings are in the debug log (a script may expect them) and on stderr.
             ScenarioRunner runner(*made.engine, std::cout);
             ScenarioRunner::Summary s = runner.run(parsed.commands);
             code = s.failed == 0 ? 0 : 1;

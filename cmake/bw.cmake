@@ -21,7 +21,9 @@ endif()
 
 if(BW_BUILD_FUZZ)
   # Coverage for libFuzzer in every library, with the sanitizers that turn faults into crashes.
-  target_compile_options(bw_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # clang 14 cannot emit UBSan's function-type checks in some coroutines ("Cannot represent a
+  # difference across sections"): that one check is left out.
+  target_compile_options(bw_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(bw_options INTERFACE -fsanitize=address,undefined)
 endif()
 

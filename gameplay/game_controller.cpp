@@ -63,8 +63,13 @@ void GameController::GetCarController() {
 }
 
 void GameController::SetControllers(Ref<GameObject> machine) {
-    carscript = machine ? Ref<CarController>(machine->get_component<CarController>())
-                        : Ref<CarController>();
+    CarController* next =
+        machine ? machine->get_component<CarController>() : static_cast<CarController*>(nullptr);
+    // The machine left behind lets go of its gas pedal: gas wins over the brakes a machine
+    // that is not the player's holds, so it would otherwise drive on by itself.
+    if (CarController* previous = carscript.get(); previous && previous != next)
+        previous->apply_gas = false;
+    carscript = Ref<CarController>(next);
 }
 
 void GameController::click() {

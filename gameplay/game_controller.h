@@ -32,6 +32,7 @@ public:
     Ref<GameObject> horn;
 
     void GetCarController();
+    /// The pedals drive `machine` from now on; the machine left behind lets go of its gas.
     void SetControllers(Ref<GameObject> machine);
     void AccelerationStart();
     void AccelerationStop();

@@ -2,6 +2,7 @@
 // stored whole as JSON under the key "GameState".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct DataModel {
     std::vector<CharacterModel> characterModel;
     static void describe(Describe<DataModel>& d);
 };
+
+/// Most records a stored array keeps (levels, characters, vehicles, fox characters): a longer
+/// one keeps its first entries. The game has ten levels and a few of each of the others.
+inline constexpr std::size_t kMaxRecordEntries = 100;
 
 struct GameData {
     DataModel data;

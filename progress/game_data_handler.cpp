@@ -13,6 +13,8 @@ void GameDataHandler::describe(Describe<GameDataHandler>& d) {
 }
 
 void GameDataHandler::awake() {
+    shipped_ = gameData;
+    has_shipped_ = true;
     // Within the creation step, so every reader at start sees the loaded record.
     if (Prefs::of(engine()).has(keys::kGameState))
         start(LoadSave());
@@ -23,10 +25,20 @@ void GameDataHandler::awake() {
 Sequence GameDataHandler::LoadSave() {
     std::string text = Prefs::of(engine()).get_string(keys::kGameState);
     GameData loaded;
-    RecordReadResult r = from_record_json(text, loaded);
+    RecordRepairResult r =
+        repair_record_json(text, has_shipped_ ? shipped_ : gameData, loaded, kMaxRecordEntries);
     if (r.ok) {
         gameData = std::move(loaded);
-        if (!r.warning.empty()) debug_log().warning("stored progress: " + r.warning);
+        if (!r.repairs.empty()) {
+            // One line, naming the first repairs; the next save writes the repaired record.
+            constexpr std::size_t kNamed = 6;
+            std::string line = "stored progress repaired from the authored record (" +
+                               std::to_string(r.repairs.size()) + "): ";
+            for (std::size_t i = 0; i < r.repairs.size() && i < kNamed; ++i)
+                line += (i ? "; " : "") + r.repairs[i];
+            if (r.repairs.size() > kNamed) line += "; ...";
+            debug_log().warning(line);
+        }
     } else {
         // The authored default stays in use; the next save overwrites the stored text.
         debug_log().warning("stored progress is unreadable (" + r.error +

@@ -3,6 +3,11 @@
 // Fields: gameData (the record in use; the authored default until a stored one loads).
 // Operations: Instance (looked-up), LoadSave and UpdateSave (timed sequences whose work
 // is done at once, in the call that starts them; they end one frame later).
+//
+// A stored record that lacks fields or array entries, or holds values of the wrong type
+// (`{}`, `{"data":5}`, an empty array, `"locked":"no"`), is repaired field by field from the
+// authored default, keeping every valid value the player earned; the repairs are logged.
+// Arrays keep at most kMaxRecordEntries entries.
 #pragma once
 
 #include "platform/core/singleton.h"
@@ -26,6 +31,10 @@ public:
 
 protected:
     void awake() override;
+
+private:
+    GameData shipped_;  // the authored default, as the scene gave it
+    bool has_shipped_ = false;
 };
 
 }  // namespace bw

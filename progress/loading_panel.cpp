@@ -7,6 +7,7 @@ namespace bw {
 void myScript::describe(Describe<myScript>& d) {
     d.field("btn", &myScript::btn)
         .field("fullScreenButton", &myScript::fullScreenButton)
+        .field("scene", &myScript::scene)
         .method("LoadYourAsyncScene", &myScript::LoadYourAsyncScene)
         .method("LoadNow", &myScript::LoadNow)
         .method("activatePanel", &myScript::activatePanel);
@@ -21,7 +22,7 @@ void myScript::on_enable() {
 }
 
 Sequence myScript::LoadYourAsyncScene() {
-    async_ = engine().scenes().load_async("GamePlay");
+    async_ = engine().scenes().load_async(scene);
     async_->set_allow_activation(false);
     while (!async_->is_done())
         co_await next_frame();

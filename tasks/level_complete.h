@@ -1,9 +1,15 @@
 // LevelComplete: the task trigger of the bridge levels. Each instance sits on a trigger
 // volume of a level site; every collider that enters is examined by its tag and by the
 // selected level: the car reaching its destination (levels 1 and 10), delivered materials
-// (counted for the submit check), placed loads ("racks"), and the completion sequence
-// `complete`, which fades the camera, shows the completion (or rate-us) dialog, unlocks the
-// next level in the progress record and shows interstitial 6.
+// (counted for the submit check), a carried load or the drill reaching its spot ("racks":
+// level 2's three holes, the three placements of levels 3, 5, 6 and 8, each advanced by the
+// hook's pick-up count), the level's ending (an authored object shown for 6 s), and the
+// completion sequence `complete`, which fades the camera, shows the completion (or rate-us)
+// dialog, unlocks the next level in the progress record and shows interstitial 6.
+//
+// A collider counts only while it is active and enabled: one hidden by an earlier callback
+// of the same physics step (a placed piece) does not enter another spot. A material piece
+// counts once per scene, however often it enters.
 #pragma once
 
 #include <vector>
@@ -62,8 +68,16 @@ public:
     Sequence CompleteLevelOne();
     /// Starts `complete`.
     void CompleteLevelFour();
-    /// A carried load reached a placement spot: the crane and drilling levels' step.
-    void PlaceLoad(Collider& load);
+    /// Level 2: the drill spins 3 s, then the crane's controls and the next spot come back.
+    Sequence DrillHole();
+    /// Level 6's ending: the hidden set, the ending object, `complete` 6 s later.
+    Sequence LevelSixEnding();
+    /// Level 8's ending: the ending object, the machine hidden, `complete` 6 s later.
+    void ShowLevelFourEnding();
+    /// Levels 2 and 3: the hidden set, the ending object, `complete` 6 s later.
+    void ShowLevelSevenEnding();
+    /// Level 5: the hidden set, the ending object, `complete` 6 s later.
+    void ShowLevelNineEnding();
 
     static void describe(Describe<LevelComplete>& d);
 
@@ -74,7 +88,13 @@ protected:
     void update() override;
 
 private:
-    void count_material(int& counter, float fill_step);
+    void count_material(GameObject& piece, int& counter, float fill_step);
+    void place_rack();
+    void drill_spot(bool& handled, const Ref<GameObject>& spot);
+    void hide_set();
+    /// False when `piece` was delivered before in this level.
+    static bool first_delivery(GameObject& piece);
+    static inline std::vector<Ref<GameObject>> counted_;
 };
 
 }  // namespace bw

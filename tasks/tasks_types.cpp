@@ -1,6 +1,11 @@
 #include "game/game_types.h"
+#include "tasks/arrow_set.h"
 #include "tasks/arrow_warrow.h"
+#include "tasks/check_droped_ice.h"
+#include "tasks/dropped_pieces.h"
+#include "tasks/dumper_arow.h"
 #include "tasks/level_complete.h"
+#include "tasks/level_steps.h"
 #include "tasks/mixer_truck_parking.h"
 #include "tasks/nevmeshtarget.h"
 #include "tasks/pointer_check.h"
@@ -15,6 +20,7 @@ namespace bw {
 
 void register_tasks_types() {
     types().add<LevelComplete>("LevelComplete");
+    types().add<ArrowSet>("ArrowSet");
     types().add<Submitted>("Submitted");
     types().add<MixerTruckParking>("MixerTruckParking");
     types().add<RepairRoad>("RepairRoad");
@@ -26,6 +32,11 @@ void register_tasks_types() {
     types().add<TaskHint>("TaskHint");
     types().add<RoadWorkProgress>("RoadWorkProgress");
     types().add<MixerProgress>("MixerProgress");
+    types().add<levelSteps>("levelSteps");
+    types().add<dumperArow>("dumperArow");
+    types().add<CheckDropedIce>("CheckDropedIce");
+    types().add<checkdropedsurface>("checkdropedsurface");
+    types().add<cudedropscript>("cudedropscript");
 }
 
 }  // namespace bw

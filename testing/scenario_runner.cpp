@@ -641,6 +641,9 @@ ScenarioRunner::Summary ScenarioRunner::run(const std::vector<sc::Command>& comm
             ++s.failed;
             out_ << "line " << c.line << ": error: " << c.source << ": " << o.detail << "\n";
         }
+        // Each report line is out as soon as it is known: a run that is killed or hangs has
+        // said how far it got.
+        if (expectation || !o.ok) out_.flush();
     }
     out_ << s.passed << " passed, " << s.failed << " failed\n";
     return s;

@@ -22,9 +22,15 @@ void CameraController::on_start() {
     GameObject* car = world().find_with_tag("Maincar");
     if (!car) return;
     // The views of the camera button use the anchors of the machine the level hands out,
-    // not whichever machine the scene was authored with.
-    if (Transform* anchors = car->transform().find("CamerasPos"))
-        Cameras = Ref<GameObject>(&anchors->game_object());
+    // not whichever machine the scene was authored with. The tag may sit on a part of the
+    // machine (the tower crane's slewing top): the anchors are those of the machine it is
+    // part of.
+    for (Transform* t = &car->transform(); t; t = t->parent()) {
+        if (Transform* anchors = t->find("CamerasPos")) {
+            Cameras = Ref<GameObject>(&anchors->game_object());
+            break;
+        }
+    }
     if (!cam1) return;
     cam1->target = Ref<Transform>(&car->transform());
     if (Transform* fixed = car->transform().find("FixedTargetPos"))

@@ -180,7 +180,15 @@ void CarController::update() {
         else
             steered = false;
     } else {
-        steer = read_horizontal_axis() * kDesktopSteer;
+        // The keys (or a controller) steer; when they rest, the mouse on the on-screen
+        // controls of the steering mode does, as a finger does on a phone.
+        const float axis = read_horizontal_axis();
+        if (axis == 0 && Gameconstant::controls == "Steering")
+            steer = steerwheel ? steering_wheel_angle() : 0.0f;
+        else if (axis == 0 && Gameconstant::controls == "Button")
+            steer = maxSteer * buttons;
+        else
+            steer = axis * kDesktopSteer;
     }
     if (steered)
         for (size_t i = 0; i < kFirstDrivenWheel; ++i)

@@ -9,7 +9,8 @@
 //
 // Each frame: brake release of the player's car ("Maincar"), lights, centre of mass, pedal
 // power (motor torque 0.6 × enginePower N·m per driven wheel; brakes 1.5 × mass N·m per
-// wheel), steering (phone: on-screen wheel or buttons; desktop: the Horizontal axis × 30°),
+// wheel), steering (phone: on-screen wheel or buttons; desktop: the Horizontal axis × 30°,
+// and while it rests the on-screen wheel or buttons of the mode, worked by the mouse),
 // torques, tyres, tyre dust.
 #pragma once
 

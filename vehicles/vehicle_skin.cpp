@@ -23,6 +23,22 @@ void CarSkinController::on_start() {
         m->texture = carTextures[static_cast<size_t>(i)];
 }
 
+void VehicleBodyChoice::describe(Describe<VehicleBodyChoice>& d) {
+    d.field("bodies", &VehicleBodyChoice::bodies);
+}
+
+int VehicleBodyChoice::chosen() const {
+    GameManager* manager = GameManager::Instance();
+    int i = manager ? manager->bikeSelected : 0;
+    return i >= 0 && static_cast<size_t>(i) < bodies.size() ? i : 0;
+}
+
+void VehicleBodyChoice::awake() {
+    const int shown = chosen();
+    for (size_t i = 0; i < bodies.size(); ++i)
+        set_active(bodies[i], static_cast<int>(i) == shown);
+}
+
 void ChangeChainTexture::describe(Describe<ChangeChainTexture>& d) {
     d.field("carscript", &ChangeChainTexture::carscript);
 }

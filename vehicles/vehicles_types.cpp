@@ -8,6 +8,7 @@
 #include "vehicles/mixer_drum.h"
 #include "vehicles/motion.h"
 #include "vehicles/tyre_motion.h"
+#include "vehicles/vehicle_reset.h"
 #include "vehicles/vehicle_skin.h"
 
 namespace bw {
@@ -24,10 +25,12 @@ void register_vehicles_types() {
     types().add<InternalCamScript>("InternalCamScript");
     types().add<CameraClipper>("CameraClipper");
     types().add<CarSkinController>("CarSkinController");
+    types().add<VehicleBodyChoice>("VehicleBodyChoice");
     types().add<ChangeChainTexture>("ChangeChainTexture");
     types().add<streamRollerTyresMovement>("streamRollerTyresMovement");
     types().add<CarController>("CarController");
     types().add<MixerDrum>("MixerDrum");
+    types().add<VehicleReset>("VehicleReset");
 }
 
 }  // namespace bw

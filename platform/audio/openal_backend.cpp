@@ -4,13 +4,52 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
 namespace bw {
+
+namespace {
+
+/// Keeps stderr quiet while it lives. OpenAL Soft, and the ALSA library it loads, print
+/// several lines of their own there while they look for a sound device; the game reports
+/// the outcome once, in its own words.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+/// OpenAL Soft logs nothing unless the user asks for it (ALSOFT_LOGLEVEL).
+void quiet_openal_log() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
+}  // namespace
 
 struct OpenALBackend::Impl {
     ALCdevice* device = nullptr;
@@ -140,7 +179,11 @@ OpenALBackend::~OpenALBackend() = default;
 std::unique_ptr<OpenALBackend> OpenALBackend::open_device(const std::string& device_name,
                                                           std::string* error) {
     auto impl = std::make_unique<Impl>();
-    impl->device = alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
+    quiet_openal_log();
+    {
+        QuietStderr quiet;
+        impl->device = alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
+    }
     if (!impl->device) {
         if (error)
             *error = "audio: no sound device opened" +

@@ -69,6 +69,19 @@ public:
     bool lenient_records() const { return lenient_; }
     void set_lenient_records(bool on) { lenient_ = on; }
 
+    /// Repairing reads (stored progress over its shipped default): the record read into keeps
+    /// its values wherever the text lacks a field or gives one of the wrong type, list items
+    /// are read over the items at the same index, an empty list keeps the items there, and
+    /// every such repair is noted (a missing field included).
+    bool repairing() const { return repairing_; }
+    void set_repairing(bool on) { repairing_ = on; }
+    /// Lists longer than this keep their first items only (noted).
+    std::size_t max_list_length() const { return max_list_; }
+    void set_max_list_length(std::size_t n) { max_list_ = n; }
+    /// Records "<json path>: <what>" as a repair.
+    void note(std::string_view what);
+    const std::vector<std::string>& notes() const { return notes_; }
+
 private:
     struct Deferred {
         std::function<bool(ReadContext&)> fixup;
@@ -79,7 +92,10 @@ private:
     std::vector<std::string> path_;
     std::vector<std::string> errors_;
     std::vector<Deferred> deferred_;
+    std::vector<std::string> notes_;
     bool lenient_ = false;
+    bool repairing_ = false;
+    std::size_t max_list_ = static_cast<std::size_t>(-1);
 };
 
 template <class T, class Enable = void>
@@ -200,10 +216,24 @@ struct Codec<std::vector<T>> {
     static bool read(const Value& v, std::vector<T>& out, ReadContext& ctx) {
         if (!v.is_array()) return ctx.expected("a list", v);
         const auto& items = v.as_array();
+        if (ctx.repairing() && items.empty() && !out.empty()) {
+            ctx.note("an empty list, the default's " + std::to_string(out.size()) + " kept");
+            return true;
+        }
+        std::size_t count = items.size();
+        if (count > ctx.max_list_length()) {
+            count = ctx.max_list_length();
+            ctx.note(std::to_string(items.size()) + " items, only the first " +
+                     std::to_string(count) + " kept");
+        }
+        std::vector<T> defaults;
+        if (ctx.repairing()) defaults = std::move(out);
         out.clear();
-        out.resize(items.size());
+        out.resize(count);
+        for (size_t i = 0; i < count && i < defaults.size(); ++i)
+            out[i] = std::move(defaults[i]);
         bool ok = true;
-        for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             ctx.push(i);
             ok = Codec<T>::read(items[i], out[i], ctx) && ok;
             ctx.pop();

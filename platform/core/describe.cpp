@@ -78,6 +78,11 @@ std::string ReadContext::json_path() const {
     return p.empty() ? "/" : p;
 }
 
+void ReadContext::note(std::string_view what) {
+    notes_.push_back(
+        printable((path_.empty() ? std::string() : json_path() + ": ") + std::string(what)));
+}
+
 bool ReadContext::fail(std::string_view what) {
     std::string line;
     if (!file_.empty()) line = file_ + ": ";
@@ -157,6 +162,14 @@ bool read_record(const TypeInfo& info, void* root, const Value& v, ReadContext& 
         seen[index] = true;
         ok = f->read(root, item, ctx) && ok;
         ctx.pop();
+    }
+    if (ctx.repairing()) {
+        for (size_t i = 0; i < info.fields.size(); ++i) {
+            if (seen[i]) continue;
+            ctx.push(info.fields[i].name);
+            ctx.note("missing, the default kept");
+            ctx.pop();
+        }
     }
     return ok;
 }

@@ -101,6 +101,22 @@ public:
         return *this;
     }
 
+    /// A value that only the run time sets (a state to read in scenarios and dumps); a
+    /// scene file or a `set` that gives it is an error.
+    template <class G>
+    Describe& read_only(const char* name, G (Self::*get)() const) {
+        using F = std::remove_cvref_t<G>;
+        Cast cast = cast_;
+        info_.fields.push_back({name,
+                                [](void*, const Value&, ReadContext& ctx) {
+                                    return ctx.fail("is set at run time and cannot be given");
+                                },
+                                [cast, get](const void* root) {
+                                    return Codec<F>::write((cast(const_cast<void*>(root))->*get)());
+                                }});
+        return *this;
+    }
+
     template <class F>
     Describe& static_field(const char* name, F* address) {
         info_.statics.push_back({name,

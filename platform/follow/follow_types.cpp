@@ -3,6 +3,7 @@
 #include "platform/follow/nav_agent.h"
 #include "platform/follow/path_mover.h"
 #include "platform/follow/smooth_follow.h"
+#include "platform/follow/upright_frame.h"
 #include "platform/follow/vehicle_camera.h"
 
 namespace bw {
@@ -12,6 +13,7 @@ void register_follow_types() {
     types().add<VehicleCamera>("VehicleCamera");
     types().add<PathMover>("PathMover");
     types().add<NavAgent>("NavAgent");
+    types().add<UprightFrame>("UprightFrame");
 }
 
 }  // namespace bw

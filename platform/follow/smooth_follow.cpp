@@ -1,6 +1,7 @@
 #include "platform/follow/smooth_follow.h"
 
 #include "platform/core/time.h"
+#include "platform/follow/upright_frame.h"
 
 namespace bw {
 
@@ -19,7 +20,9 @@ void SmoothFollow::late_update() {
     Transform& self = transform();
     const Vec3 target_position = t->position();
 
-    const float wanted_yaw = t->euler_angles().y;
+    // The target's heading on the ground plane: a target that tips or rolls over does not
+    // swing the camera round or under it.
+    const float wanted_yaw = UprightFrame::heading_yaw(t->rotation(), self.euler_angles().y);
     const float wanted_height = target_position.y + height;
     const float yaw = lerp_angle(self.euler_angles().y, wanted_yaw, clamp01(rotationDamping * dt));
     const float current_height =

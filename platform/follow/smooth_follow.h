@@ -1,5 +1,6 @@
 // SmoothFollow: a camera that trails its target at a distance behind and a height above,
-// turning with the target's heading and rising to its height with per-second damping.
+// turning with the target's heading (its yaw on the ground plane: never its pitch or roll)
+// and rising to its height with per-second damping.
 #pragma once
 
 #include "platform/core/describe.h"

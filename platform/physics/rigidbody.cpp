@@ -162,6 +162,12 @@ void Rigidbody::set_angular_velocity(Vec3 w) {
 void Rigidbody::add_force(Vec3 force, ForceMode mode) {
     if (!body_.is_null()) Physics::of(engine()).world().add_force(body_, force, mode);
 }
+void Rigidbody::add_explosion_force(float force, Vec3 center, float radius, float upwards,
+                                    ForceMode mode) {
+    if (!body_.is_null())
+        Physics::of(engine()).world().add_explosion_force(body_, center, radius, force, upwards,
+                                                          mode);
+}
 bool Rigidbody::is_sleeping() const {
     return !body_.is_null() && Physics::of(engine()).world().is_sleeping(body_);
 }

@@ -1,6 +1,7 @@
 #include "platform/render/graphics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/input/input.h"
@@ -309,6 +310,38 @@ void Graphics::draw_service_overlays(UiDrawList& list) {
     }
 }
 
+std::string Graphics::debug_text(Engine& engine, float frame_seconds) {
+    char timing[64];
+    const float ms = frame_seconds * 1000.0f;
+    const float fps = frame_seconds > 0 ? 1.0f / frame_seconds : 0.0f;
+    std::snprintf(timing, sizeof timing, "%.0f fps  %.1f ms", static_cast<double>(fps),
+                  static_cast<double>(ms));
+    const std::string& scene = engine.scenes().active_name();
+    const GameObject* machine = engine.world().find_with_tag("Maincar");
+    return std::string(timing) + "\nscene " + (scene.empty() ? "none" : scene) + "\nmachine " +
+           (machine ? machine->name() : "none");
+}
+
+void Graphics::draw_debug_panel(UiDrawList& list) {
+    const float dt = engine_.time().unscaled_delta();
+    if (dt > 0) smoothed_frame_ += (dt - smoothed_frame_) * 0.1f;
+    const Font* f = font();
+    const UI* ui = engine_.find<UI>();
+    if (!f) return;
+    const float k = ui && ui->scale() > 0 ? ui->scale() : 1.0f;
+    UiText t;
+    t.font = f;
+    t.text = keep_text(debug_text(engine_, smoothed_frame_));
+    t.size = 14 * k;
+    const Vec2 size = f->measure(t.text, t.size);
+    // Top left, under the pause button.
+    const Rect box{8 * k, 76 * k, size.x + 16 * k, size.y + 12 * k};
+    list.rect(box, {0, 0, 0, 0.6f});
+    t.rect = {box.x + 8 * k, box.y + 6 * k, size.x + 1, size.y + 1};
+    t.color = {0.6f, 1.0f, 0.6f, 1.0f};
+    list.text(t);
+}
+
 void Graphics::draw_frame() {
     PixelSize px = window_->drawable_size();
     if (px.width > 0 && px.height > 0) engine_.set_screen_size(px.width, px.height);
@@ -348,6 +381,7 @@ void Graphics::draw_frame() {
         p(ui_, *this);
     if (const UI* ui = engine_.find<UI>())
         if (const Notice* notice = engine_.find<Notice>()) add_notice(*notice, *ui, *this, ui_);
+    if (debug_view_) draw_debug_panel(ui_);
     renderer_->draw_ui(ui_);
 
     // The banner shows in screenshots too, as a player sees it; the interstitial's overlay

@@ -7,7 +7,8 @@
 // then the banner strip of the services and, in window mode only, the test overlay of an
 // interstitial.
 //
-// Window keys: F3 toggles the debug view, F11 full screen, F12 writes a screenshot
+// Window keys: F3 toggles the debug view (debug lines in the scene and a corner panel with
+// the frame rate, frame time, scene and operated machine), F11 full screen, F12 writes a screenshot
 // (bridgeworks-YYYYmmdd-HHMMSS.png in the current folder) and says so in a notice.
 // Screenshots taken with --screenshot show what the window shows at start, banner included:
 // no debug view.
@@ -89,6 +90,10 @@ public:
 
     bool debug_view() const { return debug_view_; }
     void set_debug_view(bool on) { debug_view_ = on; }
+    /// The lines of the debug view's corner panel: frames per second and frame time (from
+    /// `frame_seconds`, a smoothed real frame time), the scene, and the machine the player
+    /// works (the object tagged "Maincar", or none).
+    static std::string debug_text(Engine& engine, float frame_seconds);
 
     /// The GPU texture of a texture asset's picture (uploaded once); none without a picture.
     TextureId texture(const std::shared_ptr<const Picture>& image, bool repeat = true);
@@ -114,6 +119,7 @@ private:
     void gather_scene();
     MeshId mesh_id(const std::shared_ptr<const MeshData>& mesh);
     void draw_service_overlays(UiDrawList& list);
+    void draw_debug_panel(UiDrawList& list);
 
     struct UploadedMesh {
         std::weak_ptr<const MeshData> source;
@@ -142,6 +148,7 @@ private:
     bool fallback_tried_ = false;
     bool close_requested_ = false;
     bool debug_view_ = false;
+    float smoothed_frame_ = 1.0f / 60;  // seconds, for the debug panel
     bool screenshot_pending_ = false;
     int frames_since_purge_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/render/truetype_check.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -207,21 +209,24 @@ int glyph_offset(const Reader& r, const Tables& t, int glyph) {
     return g1 == g2 ? -1 : g1;
 }
 
-// Walks glyph outlines the way stb_truetype builds their shapes, and bounds what it costs.
+// Walks glyph outlines the way stb_truetype builds their shapes, and bounds what it costs and
+// where the points of composite glyphs land (it stores them as 16-bit ints).
 class OutlineCheck {
 public:
     OutlineCheck(const Reader& r, const Tables& t) : r_(r), t_(t) {}
 
     // Vertices stb_truetype makes for the glyph (components included), or -1 with reason_ set.
     std::int64_t shape(int glyph, int depth) {
-        if (auto it = done_.find(glyph); it != done_.end()) return it->second;
-        if (depth > kMaxDepth) return refuse("its composite glyphs nest too deep");
-        if (!visiting_.insert(glyph).second) return refuse("a composite glyph contains itself");
-        const std::int64_t cost = walk(glyph, depth);
+        if (auto it = done_.find(glyph); it != done_.end()) return it->second.cost;
+        if (depth > kMaxDepth) return refuse("its composite glyphs nest too deep").cost;
+        if (!visiting_.insert(glyph).second)
+            return refuse("a composite glyph contains itself").cost;
+        Outline outline = walk(glyph, depth);
         visiting_.erase(glyph);
-        if (cost < 0) return -1;
-        if (cost > kMaxVertices) return refuse("a glyph outline is too large");
-        done_[glyph] = cost;
+        if (outline.cost < 0) return -1;
+        if (outline.cost > kMaxVertices) return refuse("a glyph outline is too large").cost;
+        const std::int64_t cost = outline.cost;
+        done_[glyph] = outline;
         return cost;
     }
     const std::string& reason() const { return reason_; }
@@ -230,27 +235,44 @@ private:
     static constexpr int kMaxDepth = 32;
     static constexpr std::int64_t kMaxVertices = 1 << 20;
 
-    std::int64_t refuse(const char* why) {
+    struct Outline {
+        std::int64_t cost = 1;
+        bool has_points = false;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds of every point and control point
+        void add(double x, double y) {
+            if (!has_points) {
+                x0 = x1 = x;
+                y0 = y1 = y;
+                has_points = true;
+            }
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    };
+
+    Outline refuse(const char* why) {
         if (reason_.empty()) reason_ = why;
-        return -1;
+        Outline failed;
+        failed.cost = -1;
+        return failed;
     }
 
-    std::int64_t walk(int glyph, int depth) {
+    Outline walk(int glyph, int depth) {
         const int g = glyph_offset(r_, t_, glyph);
         if (r_.bad()) return refuse("the glyph locations are cut short");
-        if (g < 0) return 1;
+        if (g < 0) return {};
         const std::int16_t contours = r_.s16(g);
         if (contours > 0) return simple(g, contours);
         if (contours < 0) return composite(g, depth);
-        return r_.bad() ? refuse("a glyph outline is cut short") : 1;
+        if (r_.bad()) return refuse("a glyph outline is cut short");
+        return {};
     }
 
-    std::int64_t simple(std::int64_t g, std::int16_t contours) {
+    Outline simple(std::int64_t g, std::int16_t contours) {
         const std::int64_t end_points = g + 10;
         const std::int32_t instructions = r_.u16(g + 10 + contours * 2);
         std::int64_t points = g + 10 + contours * 2 + 2 + instructions;
         const std::int32_t n = 1 + r_.u16(end_points + contours * 2 - 2);
-        const std::int64_t m = n + 2 * std::int64_t{contours};
         std::vector<std::uint8_t> flag_of(static_cast<std::size_t>(n));
         std::uint8_t flags = 0, repeat = 0;
         for (std::int32_t i = 0; i < n && !r_.bad(); ++i) {
@@ -262,17 +284,22 @@ private:
             }
             flag_of[static_cast<std::size_t>(i)] = flags;
         }
+        // Coordinates as stored: each a 16-bit int, so every point of the shape is one too.
+        std::vector<std::int16_t> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
         for (int axis = 0; axis < 2; ++axis) {
             const std::uint8_t short_bit = axis == 0 ? 2 : 4, same_bit = axis == 0 ? 16 : 32;
+            std::vector<std::int16_t>& out = axis == 0 ? x : y;
+            std::int32_t at = 0;
             for (std::int32_t i = 0; i < n && !r_.bad(); ++i) {
                 const std::uint8_t f = flag_of[static_cast<std::size_t>(i)];
                 if (f & short_bit) {
-                    r_.u8(points++);
+                    const std::int32_t d = r_.u8(points++);
+                    at += (f & same_bit) ? d : -d;
                 } else if (!(f & same_bit)) {
-                    r_.u8(points);
-                    r_.u8(points + 1);
+                    at += static_cast<std::int16_t>(r_.u8(points) * 256 + r_.u8(points + 1));
                     points += 2;
                 }
+                out[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(at);
             }
         }
         if (r_.bad()) return refuse("a glyph outline is cut short");
@@ -289,38 +316,71 @@ private:
             ++j;
         }
         if (r_.bad()) return refuse("a glyph outline is cut short");
-        return m;
+        Outline outline;
+        outline.cost = n + 2 * std::int64_t{contours};
+        for (std::size_t i = 0; i < x.size(); ++i)
+            outline.add(x[i], y[i]);
+        return outline;
     }
 
-    std::int64_t composite(std::int64_t g, int depth) {
+    Outline composite(std::int64_t g, int depth) {
         std::int64_t at = g + 10;
-        std::int64_t cost = 1;
+        Outline outline;
         for (bool more = true; more;) {
             const auto flags = static_cast<std::uint16_t>(r_.s16(at));
             const auto component = static_cast<std::uint16_t>(r_.s16(at + 2));
             at += 4;
             if (!(flags & 2)) return refuse("a composite glyph places a part by points");
-            at += (flags & 1) ? 4 : 2;
-            if (flags & (1 << 3))
-                at += 2;
-            else if (flags & (1 << 6))
+            // The part's transform, read as stb_truetype reads it.
+            double m[6] = {1, 0, 0, 1, 0, 0};
+            if (flags & 1) {
+                m[4] = r_.s16(at);
+                m[5] = r_.s16(at + 2);
                 at += 4;
-            else if (flags & (1 << 7))
+            } else {
+                m[4] = static_cast<std::int8_t>(r_.u8(at));
+                m[5] = static_cast<std::int8_t>(r_.u8(at + 1));
+                at += 2;
+            }
+            if (flags & (1 << 3)) {
+                m[0] = m[3] = r_.s16(at) / 16384.0;
+                at += 2;
+            } else if (flags & (1 << 6)) {
+                m[0] = r_.s16(at) / 16384.0;
+                m[3] = r_.s16(at + 2) / 16384.0;
+                at += 4;
+            } else if (flags & (1 << 7)) {
+                for (int k = 0; k < 4; ++k)
+                    m[k] = r_.s16(at + 2 * k) / 16384.0;
                 at += 8;
-            r_.u8(at - 1);  // the component record's last byte
+            }
             if (r_.bad()) return refuse("a composite glyph is cut short");
-            const std::int64_t part = shape(component, depth + 1);
-            if (part < 0) return -1;
-            cost += part;
-            if (cost > kMaxVertices) return refuse("a glyph outline is too large");
+            if (shape(component, depth + 1) < 0) return refuse("");
+            const Outline& part = done_[component];
+            outline.cost += part.cost;
+            if (outline.cost > kMaxVertices) return refuse("a glyph outline is too large");
+            if (part.has_points) {
+                const double sx = std::sqrt(m[0] * m[0] + m[1] * m[1]);
+                const double sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+                for (double px : {part.x0, part.x1}) {
+                    for (double py : {part.y0, part.y1}) {
+                        const double tx = sx * (m[0] * px + m[2] * py + m[4]);
+                        const double ty = sy * (m[1] * px + m[3] * py + m[5]);
+                        // Stored as 16-bit ints: a point beyond their range is undefined.
+                        if (!(std::fabs(tx) < 32767) || !(std::fabs(ty) < 32767))
+                            return refuse("a composite glyph places a part out of range");
+                        outline.add(tx, ty);
+                    }
+                }
+            }
             more = (flags & (1 << 5)) != 0;
         }
-        return cost;
+        return outline;
     }
 
     const Reader& r_;
     const Tables& t_;
-    std::unordered_map<int, std::int64_t> done_;
+    std::unordered_map<int, Outline> done_;
     std::unordered_set<int> visiting_;
     std::string reason_;
 };
@@ -371,12 +431,14 @@ std::string check_truetype(std::span<const std::uint8_t> font, std::span<const i
                   2 * (std::int64_t{g} - long_metrics));
         }
         if (r.bad()) return "the hmtx table is cut short";
-        // The bounding box.
+        // The bounding box: the atlas packer loops past its end on a negative width or height.
         const int at = glyph_offset(r, t, g);
-        if (at >= 0)
-            for (int k = 2; k <= 8; k += 2)
-                r.s16(std::int64_t{at} + k);
-        if (r.bad()) return "a glyph outline is cut short";
+        if (at >= 0) {
+            const int x0 = r.s16(std::int64_t{at} + 2), y0 = r.s16(std::int64_t{at} + 4);
+            const int x1 = r.s16(std::int64_t{at} + 6), y1 = r.s16(std::int64_t{at} + 8);
+            if (r.bad()) return "a glyph outline is cut short";
+            if (x1 < x0 || y1 < y0) return "a glyph's bounding box is inverted";
+        }
         if (outlines.shape(g, 0) < 0) return outlines.reason();
     }
     return {};

@@ -1,6 +1,7 @@
 #include "platform/render/ui_layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/input.h"
 #include "platform/render/graphics.h"
@@ -55,20 +56,23 @@ void add_canvases(const UI& ui, Graphics& graphics, UiDrawList& list) {
             im.rect = box;
             im.color = image->color;
             if (const Button* b = enabled_component<Button>(o)) im.color = im.color * b->tint();
+            if (const PointerEvents* p = enabled_component<PointerEvents>(o))
+                im.color = im.color * p->tint();
             if (!image->sprite.empty()) im.texture = graphics.texture(image->sprite.path, false);
             im.fill = image->fillMethod == FillMethod::horizontal ? ImageFill::Horizontal
                       : image->fillMethod == FillMethod::radial   ? ImageFill::Radial360
                                                                   : ImageFill::None;
             im.fill_amount = image->fillAmount;
             if (const SteeringWheel* w = enabled_component<SteeringWheel>(o))
-                im.rotation = w->angle;
+                im.rotation = w->shown_angle();
             if (im.color.a > 0) list.image(im);
         }
         if (const Text* text = enabled_component<Text>(o); text && text->color.a > 0) {
             UiText t;
             t.font = graphics.font(text->font.path);
             if (!t.font) continue;
-            TextFit fit = fit_text(*text, *t.font, node.rect, ui.scale());
+            // Text in a scaled object is scaled with it.
+            TextFit fit = fit_text(*text, *t.font, node.rect, ui.scale() * std::fabs(node.scale.y));
             t.text = graphics.keep_text(std::move(fit.text));
             t.rect = box;
             t.size = fit.size;

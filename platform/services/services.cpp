@@ -89,6 +89,7 @@ void Services::open_link(std::string_view url) {
     record("links", "open " + std::string(url));
     if (!is_openable_link(url)) {
         debug_log().warning("link refused (only http and https open): " + std::string(url));
+        if (open_links_) link_failed(url);
         return;
     }
     if (!open_links_) return;
@@ -99,20 +100,46 @@ void Services::open_link(std::string_view url) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
         debug_log().warning("cannot start " + opener_ + " to open " + arg);
+        link_failed(url);
         return;
     }
     // The opener usually hands the address to a browser and ends at once; it is reaped in a
     // later frame, so no ended process is left behind.
-    openers_.push_back(pid);
+    openers_.push_back({pid, std::move(arg)});
     reap_openers();
 }
 
+std::vector<pid_t> Services::running_openers() const {
+    std::vector<pid_t> pids;
+    for (const Opener& o : openers_)
+        pids.push_back(o.pid);
+    return pids;
+}
+
+std::string Services::link_failure_text(std::string_view url) {
+    return "Could not open " + std::string(url) + " (no web browser found)";
+}
+
+void Services::link_failed(std::string_view url) {
+    if (link_failure_) link_failure_(link_failure_text(url));
+}
+
 void Services::reap_openers() {
-    std::erase_if(openers_, [](pid_t pid) {
+    std::vector<std::string> failed;
+    std::erase_if(openers_, [&failed](const Opener& o) {
         int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        return done == pid || (done < 0 && errno == ECHILD);
+        const pid_t done = waitpid(o.pid, &status, WNOHANG);
+        if (done == o.pid) {
+            // xdg-open ends with a non-zero status when no browser or handler can take it.
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed.push_back(o.url);
+            return true;
+        }
+        return done < 0 && errno == ECHILD;
     });
+    for (const std::string& url : failed) {
+        debug_log().warning("no program could open " + url);
+        link_failed(url);
+    }
 }
 
 void Services::quit() {

@@ -81,9 +81,16 @@ public:
     /// The program links open with (found on PATH); "xdg-open" unless set.
     void set_link_opener(std::string program) { opener_ = std::move(program); }
     /// Opener processes started and not yet reaped.
-    const std::vector<pid_t>& running_openers() const { return openers_; }
+    std::vector<pid_t> running_openers() const;
     /// Reaps the opener processes that have ended (also done every frame).
     void reap_openers();
+    /// Receives one line for the player when a link does not open in window mode (the
+    /// address is refused, the opener cannot start, or it ends with a failure: no browser).
+    void set_link_failure_sink(std::function<void(std::string_view)> sink) {
+        link_failure_ = std::move(sink);
+    }
+    /// The line a link that cannot open gives.
+    static std::string link_failure_text(std::string_view url);
 
     /// The latest calls, oldest first.
     const std::deque<ServiceCall>& calls() const { return calls_; }
@@ -103,8 +110,14 @@ private:
     std::deque<ServiceCall> calls_;
     std::map<std::pair<std::string, std::string>, int, std::less<>> counts_;
     std::string opener_ = "xdg-open";
-    std::vector<pid_t> openers_;
+    struct Opener {
+        pid_t pid;
+        std::string url;
+    };
+    void link_failed(std::string_view url);
+    std::vector<Opener> openers_;
     std::function<void(std::string_view)> sink_;
+    std::function<void(std::string_view)> link_failure_;
     bool ads_initialized_ = false;
     bool ads_consent_ = false;
     bool banner_visible_ = false;

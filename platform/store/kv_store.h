@@ -5,10 +5,14 @@
 // transaction, so a crash or SIGKILL leaves the database as of the last completed flush. A clean
 // close (close() or the destructor) flushes.
 //
-// Failures never throw and never destroy saved progress: a corrupt save file is renamed aside to
-// save.db.corrupt-<unix time> and the store starts empty; a directory or database that cannot be
-// used leaves the store in memory only. Either way last_error() holds a one-line reason for the
-// caller to print. A failed flush keeps every change in memory for the next flush.
+// Failures never throw and never destroy saved progress. A damaged save file is renamed aside
+// to save.db.corrupt-<unix time> and the store starts empty. A file that cannot be read
+// (permissions) is left as it is and the store runs in memory. A save that can be read but not
+// written (a read-only file, folder or mount, a full disk, a lock held elsewhere) is loaded and
+// the store runs in memory with its values (is_read_only()). Either way last_error() holds a
+// one-line reason for the caller to print. A failed flush keeps every change in memory for the
+// next flush and leaves the database as of the last completed one. The WAL is folded back
+// after every few flushes and truncated, so it stays small.
 #pragma once
 
 #include <cstdint>
@@ -75,8 +79,14 @@ public:
 
     /// True while changes reach the database on flush().
     [[nodiscard]] bool is_persistent() const { return db_ != nullptr; }
+    /// True when the saved values were loaded but cannot be written back (a read-only file,
+    /// folder or mount, a full disk, a lock held by another copy of the game).
+    [[nodiscard]] bool is_read_only() const { return read_only_; }
     /// One-line reason of the latest failure, empty when nothing has failed since open().
     [[nodiscard]] const std::string& last_error() const { return last_error_; }
+    /// One line about a repair open() made (read-only companion files made writable again);
+    /// empty when none.
+    [[nodiscard]] const std::string& last_note() const { return last_note_; }
     /// Path of the database file; empty before open().
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
@@ -84,9 +94,21 @@ private:
     struct Database;
     using Value = std::variant<std::int32_t, std::string>;
 
-    enum class OpenResult { kOk, kUnreadable, kUnusable };
-    OpenResult open_database(std::string& reason);
-    OpenResult load_database(Database& database, std::string& reason);
+    // kUnreadable: damaged (moved aside); kNewer: a later format (left alone, memory only);
+    // kUnusable: cannot be opened as asked (the values may still be read).
+    enum class OpenResult { kOk, kUnreadable, kNewer, kUnusable };
+    /// Opens read-write, or read-only through `read_only_uri` when it is given.
+    OpenResult open_database(std::string& reason, const std::string& read_only_uri = {});
+    OpenResult load_database(Database& database, std::string& reason,
+                             const std::string& read_only_uri);
+    bool open_files(const std::filesystem::path& directory);
+    OpenResult read_rows(Database& database, std::map<std::string, Value, std::less<>>& out,
+                         std::string& reason);
+    bool open_read_only(const std::string& why);
+    bool replace_unreadable(const std::string& reason);
+    std::string make_companions_writable(unsigned db_mode);
+    void drop_orphan_companions();
+    int write_changes(std::string& message);
     void mark_changed(std::string_view key);
 
     std::map<std::string, Value, std::less<>> values_;
@@ -95,7 +117,9 @@ private:
     std::vector<std::pair<std::int64_t, std::string>> events_;  // analytics events not yet written
     std::unique_ptr<Database> db_;
     std::filesystem::path path_;
+    bool read_only_ = false;
     std::string last_error_;
+    std::string last_note_;
 };
 
 }  // namespace bw

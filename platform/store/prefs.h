@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,15 +36,24 @@ public:
     void set_string(std::string_view key, std::string_view value) { store_.set_string(key, value); }
     bool has(std::string_view key) const { return store_.has(key); }
     void remove(std::string_view key) { store_.remove(key); }
-    /// Writes every change since the last flush in one transaction.
-    bool flush() { return store_.flush(); }
+    /// Writes every change since the last flush in one transaction. A failed write of a
+    /// persistent store (not one that is read-only or in memory) is also told to the sink.
+    bool flush();
+    /// Receives the one-line reason of each failed write (the game shows a notice).
+    void set_save_failure_sink(std::function<void(const std::string&)> sink) {
+        failure_sink_ = std::move(sink);
+    }
 
     bool is_persistent() const { return store_.is_persistent(); }
+    /// The saved values were loaded, but changes cannot be written back.
+    bool is_read_only() const { return store_.is_read_only(); }
     const std::string& last_error() const { return store_.last_error(); }
+    const std::string& last_note() const { return store_.last_note(); }
     KeyValueStore& store() { return store_; }
 
 private:
     KeyValueStore store_;
+    std::function<void(const std::string&)> failure_sink_;
 };
 
 /// The current engine's store.

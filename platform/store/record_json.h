@@ -5,10 +5,17 @@
 // Reading makes a new record: keys the record does not declare are ignored, fields that
 // are missing keep the new record's defaults, a missing array reads as empty. Text that
 // is not a JSON object is reported, so the caller keeps what it had.
+//
+// Repairing reads a stored record over a default one (the shipped record): whatever the text
+// lacks or gives with the wrong type, field by field and list item by list item, comes from the
+// default at the same place; every valid value of the text is kept; an empty list keeps the
+// default's items; a list longer than the bound keeps its first items. Each repair is listed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/describe.h"
 
@@ -43,6 +50,46 @@ RecordReadResult from_record_json(std::string_view text, T& out) {
     Codec<T>::read(*json.value, fresh, ctx);
     if (!ctx.ok()) r.warning = ctx.first_error();
     out = std::move(fresh);
+    r.ok = true;
+    return r;
+}
+
+struct RecordRepairResult {
+    bool ok = false;                   // the text was a JSON object and `out` holds its record
+    std::string error;                 // why it was rejected (when !ok)
+    std::vector<std::string> repairs;  // one line each: "/data/levelModel/1/locked: ..."
+};
+
+/// Longest stored record text read; a longer one is rejected as unreadable.
+inline constexpr std::size_t kMaxRecordTextBytes = 4u << 20;
+
+template <class T>
+RecordRepairResult repair_record_json(std::string_view text, const T& defaults, T& out,
+                                      std::size_t max_list_length) {
+    RecordRepairResult r;
+    if (text.size() > kMaxRecordTextBytes) {
+        r.error = "the text is " + std::to_string(text.size()) + " bytes, more than the " +
+                  std::to_string(kMaxRecordTextBytes >> 20) + " MB a record may have";
+        return r;
+    }
+    JsonResult json = parse_json(text);
+    if (!json) {
+        r.error = "not valid JSON: " + json.error;
+        return r;
+    }
+    if (!json.value->is_object()) {
+        r.error = "expected a JSON object, found " + json.value->describe();
+        return r;
+    }
+    T repaired = defaults;
+    ReadContext ctx;
+    ctx.set_lenient_records(true);
+    ctx.set_repairing(true);
+    ctx.set_max_list_length(max_list_length);
+    Codec<T>::read(*json.value, repaired, ctx);
+    r.repairs = ctx.errors();
+    r.repairs.insert(r.repairs.end(), ctx.notes().begin(), ctx.notes().end());
+    out = std::move(repaired);
     r.ok = true;
     return r;
 }

@@ -74,6 +74,10 @@ bool any_went_down(const Input& input, const std::vector<std::string>& keys) {
 }
 }  // namespace
 
+void Slider::on_disable() {
+    if (is_held()) release();
+}
+
 void Slider::release() {
     held_by_ = kNoPointer;
     key_side_ = 0;
@@ -81,11 +85,11 @@ void Slider::release() {
     invoke_all(onPointerUp, &arg);
 }
 
-void Slider::key_step(const Input& input) {
-    if (is_held_by_key()) {
-        if (!any_held(input, key_side_ > 0 ? highKeys : lowKeys)) release();
-        return;
-    }
+void Slider::key_release_step(const Input& input) {
+    if (is_held_by_key() && !any_held(input, key_side_ > 0 ? highKeys : lowKeys)) release();
+}
+
+void Slider::key_press_step(const Input& input) {
     if (is_held() || !interactable) return;
     int side = 0;
     if (any_went_down(input, highKeys))
@@ -152,7 +156,8 @@ void Slider::pointer_up(const PointerData& p, bool) {
 
 void PointerEvents::describe(Describe<PointerEvents>& d) {
     d.field("onPointerDown", &PointerEvents::onPointerDown)
-        .field("onPointerUp", &PointerEvents::onPointerUp);
+        .field("onPointerUp", &PointerEvents::onPointerUp)
+        .field("pressedColor", &PointerEvents::pressedColor);
 }
 
 void PointerEvents::pointer_down(const PointerData&) {
@@ -169,7 +174,8 @@ void PointerEvents::pointer_up(const PointerData&, bool) {
 void SteeringWheel::describe(Describe<SteeringWheel>& d) {
     d.field("maxAngle", &SteeringWheel::maxAngle)
         .field("returnSpeed", &SteeringWheel::returnSpeed)
-        .field("angle", &SteeringWheel::angle);
+        .field("angle", &SteeringWheel::angle)
+        .field("followAxis", &SteeringWheel::followAxis);
 }
 
 namespace {
@@ -206,9 +212,18 @@ void SteeringWheel::pointer_up(const PointerData& p, bool) {
 }
 
 void SteeringWheel::update() {
-    if (is_held() || angle == 0) return;
-    float step = returnSpeed * time().unscaled_delta();
-    angle = std::fabs(angle) <= step ? 0 : angle - std::copysign(step, angle);
+    const float step = returnSpeed * time().unscaled_delta();
+    if (!is_held() && angle != 0)
+        angle = std::fabs(angle) <= step ? 0 : angle - std::copysign(step, angle);
+    // The picture shows the angle while the wheel is turned by hand or on its way back;
+    // at rest it turns toward the keyboard's steering.
+    if (is_held() || angle != 0 || followAxis.empty()) {
+        shown_ = angle;
+        return;
+    }
+    const float target = clampf(Input::of(engine()).axis(followAxis), -1, 1) * maxAngle;
+    const float d = target - shown_;
+    shown_ = std::fabs(d) <= step ? target : shown_ + std::copysign(step, d);
 }
 
 }  // namespace bw

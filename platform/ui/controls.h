@@ -45,7 +45,7 @@ public:
     bool interactable = true;
     std::vector<Binding> onClick;
     Color normalColor = Color::white();
-    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color pressedColor{0.62f, 0.62f, 0.62f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     static void describe(Describe<Button>& d);
@@ -82,7 +82,8 @@ private:
 /// exactly as a finger that took hold of it and dragged it to that end: onPointerDown,
 /// onValueChanged, and onPointerUp when the last key of that side is let go. A slider held
 /// by a pointer ignores its keys, and one held by a key ignores pointers and the keys of
-/// its other side.
+/// its other side. In a frame, key releases of every slider come before key presses. A slider
+/// hidden or disabled while held lets go with onPointerUp, so what the press started always ends.
 class Slider : public Component, public PointerHandler {
 public:
     float value = 0;
@@ -106,12 +107,15 @@ public:
     void pointer_down(const PointerData& p) override;
     void pointer_drag(const PointerData& p) override;
     void pointer_up(const PointerData& p, bool over) override;
-    /// The input step's key work (called by the UI after the pointer events).
-    void key_step(const Input& input);
+    // The input step's key work, called by the UI after the pointer events: first every
+    // slider lets go of keys no longer held, then every slider takes keys newly pressed (a
+    // release that follows its bindings cannot undo a press made in the same frame).
+    void key_release_step(const Input& input);
+    void key_press_step(const Input& input);
 
 protected:
     void on_enable() override;
-    void on_disable() override { held_by_ = kNoPointer; }
+    void on_disable() override;
 
 private:
     static constexpr int kKeyHold = kNoPointer + 1;
@@ -128,10 +132,13 @@ class PointerEvents : public Component, public PointerHandler {
 public:
     std::vector<Binding> onPointerDown;
     std::vector<Binding> onPointerUp;
+    Color pressedColor{0.62f, 0.62f, 0.62f, 1};  ///< tint of the Image while held
 
     static void describe(Describe<PointerEvents>& d);
 
     bool is_held() const { return held_ > 0; }
+    /// Tint for the Image on the same object: pressedColor while held, else white.
+    Color tint() const { return is_held() ? pressedColor : Color::white(); }
 
     void pointer_down(const PointerData& p) override;
     void pointer_up(const PointerData& p, bool over) override;
@@ -145,18 +152,23 @@ private:
 
 /// A steering wheel turned by dragging around its centre: angle in degrees, positive
 /// clockwise on screen (to the right), within ±maxAngle. Let go, it turns back to 0 at
-/// returnSpeed degrees per second of real time.
+/// returnSpeed degrees per second of real time. While nobody holds it (and its angle is 0)
+/// the picture turns with the input axis `followAxis` (the keyboard's steering: axis ×
+/// maxAngle, at returnSpeed), without changing `angle`.
 class SteeringWheel : public Component, public PointerHandler {
 public:
     float maxAngle = 180;
     float returnSpeed = 360;
     float angle = 0;
+    std::string followAxis = "Horizontal";  ///< empty: the picture shows `angle` only
 
     static void describe(Describe<SteeringWheel>& d);
 
     /// angle / maxAngle, -1..1.
     float input() const { return maxAngle > 0 ? angle / maxAngle : 0; }
     bool is_held() const { return held_by_ != kNoPointer; }
+    /// The angle the picture is drawn at, degrees clockwise.
+    float shown_angle() const { return is_held() || angle != 0 ? angle : shown_; }
 
     void pointer_down(const PointerData& p) override;
     void pointer_drag(const PointerData& p) override;
@@ -169,6 +181,7 @@ protected:
 private:
     int held_by_ = kNoPointer;
     float last_pointer_angle_ = 0;
+    float shown_ = 0;
 };
 
 }  // namespace bw

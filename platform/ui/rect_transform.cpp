@@ -34,15 +34,19 @@ void RectTransform::describe(Describe<RectTransform>& d) {
 }
 
 ScreenRect RectTransform::place(const ScreenRect& parent, float scale, const RectAnchor& a) const {
+    return place(parent, Vec2{scale, scale}, a);
+}
+
+ScreenRect RectTransform::place(const ScreenRect& parent, Vec2 scale, const RectAnchor& a) const {
     // The anchor box in pixels; the pivot sits at the point of it given by the pivot
     // fractions, moved by `pos`; the size adds to the anchor box's extent.
     float ax0 = parent.x + a.min.x * parent.w, ax1 = parent.x + a.max.x * parent.w;
     float ay0 = parent.y + a.min.y * parent.h, ay1 = parent.y + a.max.y * parent.h;
     ScreenRect r;
-    r.w = std::max(0.0f, (ax1 - ax0) + size.x * scale);
-    r.h = std::max(0.0f, (ay1 - ay0) + size.y * scale);
-    float px = lerpf(ax0, ax1, pivot.x) + pos.x * scale;
-    float py = lerpf(ay0, ay1, pivot.y) + pos.y * scale;
+    r.w = std::max(0.0f, (ax1 - ax0) + size.x * scale.x);
+    r.h = std::max(0.0f, (ay1 - ay0) + size.y * scale.y);
+    float px = lerpf(ax0, ax1, pivot.x) + pos.x * scale.x;
+    float py = lerpf(ay0, ay1, pivot.y) + pos.y * scale.y;
     r.x = px - pivot.x * r.w;
     r.y = py - pivot.y * r.h;
     return r;
@@ -68,14 +72,14 @@ void GridLayout::describe(Describe<GridLayout>& d) {
         .field("columns", &GridLayout::columns);
 }
 
-ScreenRect GridLayout::cell(const ScreenRect& parent, float scale, int index) const {
+ScreenRect GridLayout::cell(const ScreenRect& parent, Vec2 scale, int index) const {
     int cols = std::max(1, columns);
     int col = index % cols, row = index / cols;
     ScreenRect r;
-    r.x = parent.x + (padding.x + static_cast<float>(col) * (cellSize.x + spacing.x)) * scale;
-    r.y = parent.y + (padding.y + static_cast<float>(row) * (cellSize.y + spacing.y)) * scale;
-    r.w = cellSize.x * scale;
-    r.h = cellSize.y * scale;
+    r.x = parent.x + (padding.x + static_cast<float>(col) * (cellSize.x + spacing.x)) * scale.x;
+    r.y = parent.y + (padding.y + static_cast<float>(row) * (cellSize.y + spacing.y)) * scale.y;
+    r.w = cellSize.x * scale.x;
+    r.h = cellSize.y * scale.y;
     return r;
 }
 

@@ -55,6 +55,8 @@ public:
     ScreenRect place(const ScreenRect& parent, float scale) const {
         return place(parent, scale, anchor);
     }
+    /// The same with a scale of its own on each axis (a parent scaled by its Transform).
+    ScreenRect place(const ScreenRect& parent, Vec2 scale, const RectAnchor& a) const;
 };
 
 /// A root of UI objects: covers the UI's safe area (the whole screen, less the banner strip
@@ -87,7 +89,10 @@ public:
     static void describe(Describe<GridLayout>& d);
 
     /// Box of the `index`-th placed child inside `parent` (screen pixels).
-    ScreenRect cell(const ScreenRect& parent, float scale, int index) const;
+    ScreenRect cell(const ScreenRect& parent, float scale, int index) const {
+        return cell(parent, Vec2{scale, scale}, index);
+    }
+    ScreenRect cell(const ScreenRect& parent, Vec2 scale, int index) const;
 };
 
 }  // namespace bw

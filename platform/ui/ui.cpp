@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/input.h"
 #include "platform/services/services.h"
@@ -72,36 +73,56 @@ void UI::layout() {
         return a->sortingOrder < b->sortingOrder;
     });
     for (Canvas* c : canvases)
-        visit(c->game_object(), safe_, 0);
+        visit(c->game_object(), safe_, 0, {1, 1});
 }
 
-void UI::visit(GameObject& object, const ScreenRect& rect, int depth) {
+void UI::visit(GameObject& object, const ScreenRect& rect, int depth, Vec2 scale) {
     index_[&object] = nodes_.size();
-    nodes_.push_back({&object, rect, depth});
+    nodes_.push_back({&object, rect, depth, scale});
     int grid_index = 0;
     for (Transform* t : object.transform().children()) {
         GameObject& child = t->game_object();
         if (child.is_destroyed() || !child.active_in_hierarchy()) continue;
-        visit(child, place_child(object, child, rect, grid_index), depth + 1);
+        Vec3 own = t->local_scale();
+        visit(child, place_child(object, child, rect, scale, grid_index), depth + 1,
+              {scale.x * own.x, scale.y * own.y});
     }
 }
 
 ScreenRect UI::place_child(GameObject& parent, GameObject& child, const ScreenRect& rect,
-                           int& grid_index) {
-    if (GridLayout* grid = parent.get_component<GridLayout>(); grid && grid->enabled())
-        return grid->cell(rect, scale_, grid_index++);
+                           Vec2 parent_scale, int& grid_index) {
+    // Reference pixels inside this parent are scaled by the screen and by the parent.
+    const Vec2 k{scale_ * parent_scale.x, scale_ * parent_scale.y};
+    ScreenRect box = rect;
+    Vec2 pivot{0.5f, 0.5f};
     RectTransform* rt = child.get_component<RectTransform>();
-    if (!rt) return rect;
-    RectAnchor a = rt->anchor;
-    if (Slider* s = parent.get_component<Slider>()) {
-        if (s->handle.get() == &child) {
-            a.min.x = a.max.x = s->value;
-        } else if (s->fill.get() == &child) {
-            a.min.x = 0;
-            a.max.x = s->value;
+    if (GridLayout* grid = parent.get_component<GridLayout>(); grid && grid->enabled()) {
+        box = grid->cell(rect, k, grid_index++);
+    } else if (rt) {
+        RectAnchor a = rt->anchor;
+        if (Slider* s = parent.get_component<Slider>()) {
+            if (s->handle.get() == &child) {
+                a.min.x = a.max.x = s->value;
+            } else if (s->fill.get() == &child) {
+                a.min.x = 0;
+                a.max.x = s->value;
+            }
         }
+        box = rt->place(rect, k, a);
+        pivot = rt->pivot;
     }
-    return rt->place(rect, scale_, a);
+    // The Transform moves the placed box (reference pixels, +y up) and scales it about
+    // its pivot.
+    const Transform& t = child.transform();
+    const Vec3 p = t.local_position();
+    const Vec3 s = t.local_scale();
+    const float px = box.x + pivot.x * box.w + p.x * k.x;
+    const float py = box.y + pivot.y * box.h - p.y * k.y;
+    box.w *= std::fabs(s.x);
+    box.h *= std::fabs(s.y);
+    box.x = px - pivot.x * box.w;
+    box.y = py - pivot.y * box.h;
+    return box;
 }
 
 std::optional<ScreenRect> UI::rect_of(const GameObject& object) const {
@@ -136,7 +157,9 @@ void UI::input_step() {
         // A binding may show another slider with keys: walk a copy.
         std::vector<Ref<Slider>> sliders = keyed_sliders_;
         for (const Ref<Slider>& s : sliders)
-            if (s && running(*s)) s->key_step(input_);
+            if (s && running(*s)) s->key_release_step(input_);
+        for (const Ref<Slider>& s : sliders)
+            if (s && running(*s)) s->key_press_step(input_);
     }
     if (input_.back_pressed()) back();
 }

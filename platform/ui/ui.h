@@ -30,6 +30,9 @@ struct UiNode {
     GameObject* object = nullptr;  ///< valid until the objects change; lay out again then
     ScreenRect rect;
     int depth = 0;  ///< 0 for the canvas
+    /// Product of the local scales of the object and its parents below the canvas: what
+    /// its contents (a text's size) are scaled by.
+    Vec2 scale{1, 1};
 };
 
 class UI : public Subsystem {
@@ -89,9 +92,9 @@ private:
         Ref<GameObject> owner;  // empty: the press went on nothing that takes the pointer
     };
 
-    void visit(GameObject& object, const ScreenRect& rect, int depth);
+    void visit(GameObject& object, const ScreenRect& rect, int depth, Vec2 scale);
     ScreenRect place_child(GameObject& parent, GameObject& child, const ScreenRect& rect,
-                           int& grid_index);
+                           Vec2 parent_scale, int& grid_index);
     void dispatch(const PointerEvent& e);
     void back();
     std::optional<Vec2> centre_of(GameObject& object, std::string* error);

@@ -109,6 +109,41 @@ TEST_F(VehicleVisuals, SkinComesFromTheChosenVehicle) {
     EXPECT_EQ(Materials::of(engine()).find("CarBody")->texture.path, "textures/blue");
 }
 
+TEST_F(VehicleVisuals, TheChosenVehicleAndEngineerShowAndAChoiceWithoutOneShowsTheFirst) {
+    write("scenes/C.json", R"({"objects": [
+      {"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "GameDataHandler"}]},
+      {"name": "Car", "tag": "Maincar", "position": [10, 0, 5], "rotation": [0, 90, 0],
+       "components": [{"type": "VehicleBodyChoice", "bodies": [{"ref": "./B0"}, {"ref": "./B1"}, {"ref": "./B2"}]}],
+       "children": [{"name": "B0"}, {"name": "B1"}, {"name": "B2"}]},
+      {"name": "Engineer", "components": [{"type": "ChosenEngineer", "offset": [-3, 0, 0],
+         "figures": [{"ref": "./F0"}, {"ref": "./F1"}, {"ref": "./F2"}]}],
+       "children": [{"name": "F0"}, {"name": "F1"}, {"name": "F2"}]}]})");
+    std::string e;
+    ASSERT_TRUE(engine().scenes().load_now("C", &e)) << e;
+    struct Case {
+        int choice;
+        int shown;
+    };
+    for (const Case& c : {Case{0, 0}, Case{2, 2}, Case{3, 0}, Case{-1, 0}, Case{1, 1}}) {
+        SCOPED_TRACE(c.choice);
+        // The game manager survives the load, with the menu's choices.
+        GameManager::Instance()->bikeSelected = c.choice;
+        GameManager::Instance()->selectedRoot = c.choice;
+        ASSERT_TRUE(engine().scenes().load_now("C", &e)) << e;
+        frames(1);
+        for (int i = 0; i < 3; ++i) {
+            const std::string k = std::to_string(i);
+            EXPECT_EQ(at("/Car/B" + k).active_self(), i == c.shown) << "body " << i;
+            EXPECT_EQ(at("/Engineer/F" + k).active_self(), i == c.shown) << "figure " << i;
+        }
+        // Beside the car: 3 m to its left, the car facing +X, so at z + 3 (no ground: y kept).
+        Vec3 p = at("/Engineer").transform().position();
+        EXPECT_NEAR(p.x, 10, 1e-3);
+        EXPECT_NEAR(p.z, 8, 1e-3);
+        EXPECT_NEAR(at("/Engineer").transform().euler_angles().y, 90, 1e-2);
+    }
+}
+
 TEST_F(VehicleVisuals, ClipperStepsTheCameraForwardUntilItsNearPlaneIsClear) {
     write("scenes/C.json", R"({"objects": [
       {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera", "nearClipPlane": 0.3}]},

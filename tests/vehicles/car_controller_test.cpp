@@ -105,6 +105,40 @@ TEST_F(CarTest, DesktopAxisSteersTheFrontWheelsAndTurnsTheCar) {
     EXPECT_FLOAT_EQ(wheel("FL").steerAngle, 30) << "the axis is -1..1";
 }
 
+TEST_F(CarTest, OnADesktopTheMouseSteersWithTheOnScreenControlsWhileNoKeySteers) {
+    types().add<FakeSteeringWheel>("SteeringWheel");
+    load();
+    GameObject& on_screen = engine_->world().create_object("Wheel");
+    FakeSteeringWheel& w = on_screen.add_component<FakeSteeringWheel>();
+    car().steerwheel = Ref<GameObject>(&on_screen);
+    float axis = 0;
+    CarController::horizontal_axis = [&] { return axis; };
+    struct Case {
+        const char* controls;
+        float axis, wheel_angle, buttons;
+        float steer;
+    };
+    const Case cases[] = {
+        {"Steering", 0, 25, 1, 25},     // the wheel dragged with the mouse, unscaled
+        {"Button", 0, 25, -1, -40},     // the left button: maxSteer × -1
+        {"Button", 0, 25, 0, 0},        // no button held
+        {"Steering", 0.5f, 25, 1, 15},  // a key steers: the axis wins
+        {"Button", -1, 25, 1, -30},     // the same in the other mode
+        {"Something", 0, 25, 1, 0},     // another mode: the axis only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.controls << " axis " << c.axis);
+        Gameconstant::controls = c.controls;
+        axis = c.axis;
+        w.angle = c.wheel_angle;
+        car().buttons = c.buttons;
+        run(0.02f);
+        EXPECT_FLOAT_EQ(wheel("FL").steerAngle, c.steer);
+        EXPECT_FLOAT_EQ(wheel("FR").steerAngle, c.steer);
+    }
+    Gameconstant::controls = "Steering";
+}
+
 TEST_F(CarTest, WithoutAnInputModuleTheDesktopAxisReadsZero) {
     load();
     car().steer = 12;

@@ -14,7 +14,7 @@ from . import common
 from .canvas import canvas
 from .machines import vehicles
 from .managers import level_manage, main_camera, managers, prologue_objects, sound
-from .world import construction_site, environment, materials, road_signs
+from .world import construction_site, environment, materials, road_signs, traffic
 from .common import obj
 
 
@@ -22,7 +22,7 @@ def scene():
     objects = [obj("Constants", comps=[{"type": "Constants"}]), environment()]
     # levelManage starts before the components that look the machine up by its tag.
     objects.append(level_manage())
-    objects += [construction_site(), materials(), road_signs(), vehicles()]
+    objects += [construction_site(), materials(), road_signs(), vehicles(), traffic()]
     objects += prologue_objects()
     objects += main_camera()
     objects.append(sound())

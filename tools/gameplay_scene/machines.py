@@ -1,23 +1,32 @@
-"""The machines under /Vehicles: one shared layout for every drivable machine, the tower
-crane, and the older flow's placeholders."""
+"""The machines under /Vehicles: one shared layout for every drivable machine, and the older
+flow's placeholders. The tower crane and the mobile crane are in cranes.py."""
 
 from .common import *
 
 
+ARROW = [1.0, 0.42, 0.05, 1]  # a bright orange, unlike every machine's paint
+
+
 def arrow_model():
-    """The guidance arrow: its forward axis points at the target (LookAt)."""
-    return [
-        block("Shaft", [0, 0, -0.2], [0.22, 0.22, 1.2], YELLOW),
-        block("Head", [0, 0, 0.55], [0.7, 0.22, 0.7], YELLOW, rot=[0, 45, 0]),
-    ]
+    """The guidance arrow: a solid round arrow (assets/meshes/arrow.obj, made by
+    tools/gen_arrow_mesh.py), 2 m long, lit like the world; its forward axis points at the
+    target (LookAt). It casts no shadow on the machine under it."""
+    comps = look(asset("meshes/arrow"), ARROW)
+    if comps:
+        comps[1]["castShadows"] = False
+    return [obj("Model", scale=[0.9, 0.9, 0.9], comps=comps)]
 
 
 def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_power,
                    visuals, arrow_height, spring=None, damper=None, active=False,
-                   rot=None, cams=None, lights=True, max_speed=None):
+                   rot=None, cams=None, lights=True, max_speed=None, tools=None, extra=None,
+                   fixed_target=None, arrow_target=None):
     """A drivable machine: Rigidbody, "Wheels" (front-left, front-right steered first),
     "Tyres" in the same order, "FixedTargetPos", "CamerasPos" (four anchors) and
-    "ArrowParent" whose first child carries the LookAt arrow."""
+    "ArrowParent" whose first child carries the LookAt arrow. `tools` are children that move
+    on their own (a plow head, a crane's turret: a tool driver wants its joint right under the
+    machine's root), `extra` more components of the machine. `fixed_target` places the
+    cameras' aim, `arrow_target` gives the arrow a first target of its own."""
     size, center = body_box
     wheels = []
     tyres = []
@@ -52,11 +61,14 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
         obj("Wheels", children=wheels),
         obj("Tyres", children=tyres),
         group("Body", visuals),
-        obj("FixedTargetPos", pos=[0, 1.0, length / 2]),
-        obj("CamerasPos", children=anchors),
+        obj("FixedTargetPos", pos=fixed_target or [0, 1.0, length / 2]),
+        # Upright: the cameras stay behind and above a machine that tips or rolls over.
+        obj("CamerasPos", comps=[{"type": "UprightFrame"}], children=anchors),
         obj("ArrowParent", pos=[0, arrow_height, 0], children=[
-            obj("Arrow", comps=[{"type": "LookAt"}], children=arrow_model())]),
-    ]
+            obj("Arrow", comps=[dict({"type": "LookAt"},
+                                     **({"target": ref(arrow_target)} if arrow_target else {}))],
+                children=arrow_model())]),
+    ] + list(tools or [])
     ctrl = {"type": "CarController", "enginePower": engine_power,
             "Center_of_Mass": [0, 0, 0], "Center_of_Mass_Break": [0, -0.1, 0.2],
             "wheels": ref("./Wheels"), "tyre": ref("./Tyres"),
@@ -89,38 +101,142 @@ def machine_layout(name, pos, mass, body_box, wheel_pos, wheel_radius, engine_po
         body,
         {"type": "BoxCollider", "size": size, "center": center},
         ctrl,
-    ]
+        # The engine: a loop whose pitch follows the gas (CarAudioController).
+        {"type": "AudioSource", "clip": asset("sounds/engine_loop"), "loop": True,
+         "playOnAwake": False, "volume": 0.6, "pitch": 0.6},
+        {"type": "CarAudioController", "caridle": asset("sounds/engine_loop"),
+         "carIdle_audio": ref(".")},
+    ] + list(extra or [])
     return obj(name, pos=pos, rot=rot, active=active, comps=comps, children=children)
 
 
+# The vehicles of the menu's carousel, in the order of their records: the car of levels 1
+# and 10 takes the shape (VehicleBodyChoice) and the paint (CarSkinController, the shared
+# material "CarPaint") of the one chosen.
+SKINS = ["textures/skins/car", "textures/skins/pickup", "textures/skins/truck"]
+
+
+def paint(name, pos, size):
+    """A part of the car's body in the chosen paint."""
+    b = block(name, pos, size, WHITE, material="CarPaint")
+    if with_visuals():
+        b["components"][1]["texture"] = asset(SKINS[0])
+    return b
+
+
 def car(pos):
-    body = [
-        block("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.0], RED),
-        block("Cabin", [0, 0.9, -0.3], [1.6, 0.55, 2.1], RED),
+    saloon = [
+        paint("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.0]),
+        paint("Cabin", [0, 0.9, -0.3], [1.6, 0.55, 2.1]),
         block("Windscreen", [0, 0.92, 0.76], [1.5, 0.45, 0.04], GLASS),
         block("RearWindow", [0, 0.92, -1.36], [1.5, 0.45, 0.04], GLASS),
         block("SideWindows", [0, 0.92, -0.3], [1.62, 0.4, 1.7], GLASS),
         block("Bumper", [0, 0.12, 2.02], [1.8, 0.2, 0.1], STEEL),
     ]
+    pickup = [
+        paint("Chassis", [0, 0.35, 0], [1.8, 0.6, 4.2]),
+        paint("Cabin", [0, 1.0, 0.7], [1.7, 0.75, 1.5]),
+        block("Windscreen", [0, 1.05, 1.46], [1.5, 0.5, 0.04], GLASS),
+        block("SideWindows", [0, 1.05, 0.7], [1.72, 0.45, 1.1], GLASS),
+        paint("BedLeft", [-0.85, 0.8, -1.1], [0.1, 0.35, 1.9]),
+        paint("BedRight", [0.85, 0.8, -1.1], [0.1, 0.35, 1.9]),
+        paint("Tailgate", [0, 0.8, -2.05], [1.8, 0.35, 0.1]),
+        block("Bumper", [0, 0.12, 2.12], [1.8, 0.2, 0.1], STEEL),
+    ]
+    truck = [
+        block("Frame", [0, 0.3, 0], [1.8, 0.4, 4.2], BLACK),
+        paint("Cab", [0, 1.15, 1.4], [1.9, 1.3, 1.3]),
+        block("Windscreen", [0, 1.35, 2.07], [1.7, 0.55, 0.04], GLASS),
+        paint("Tipper", [0, 1.05, -0.7], [1.9, 1.0, 2.6]),
+        block("Bumper", [0, 0.2, 2.12], [1.9, 0.25, 0.1], STEEL),
+    ]
+    body = [group("Saloon", saloon), group("Pickup", pickup, active=False),
+            group("Truck", truck, active=False)]
+    extra = [{"type": "CarSkinController", "carMaterial": "CarPaint",
+              "carTextures": [asset(t) for t in SKINS]},
+             {"type": "VehicleBodyChoice",
+              "bodies": [ref("./Body/Saloon"), ref("./Body/Pickup"), ref("./Body/Truck")]}]
     return machine_layout("Car", pos, 1200, ([1.8, 0.6, 4.0], [0, 0.3, 0]),
                           [(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)], 0.4, 2500,
-                          body, 2.3)
+                          body, 2.3, extra=extra)
 
 
 HEAVY = dict(spring=200000, damper=15000, max_speed=8)
 
 
-def mixer_truck(pos):
-    body = [
+FILLING = "/Levels/Site4/ConcretePlant/Mixture"  # the filling effect at the plant
+
+
+def mixer_drum(comps=None):
+    """The mixer's drum: a cylinder turning about its own axis (local Y), white blades on it
+    so that the turning shows; it rises towards its open end at the truck's rear."""
+    blades = []
+    for i in range(7):
+        a = i * 55.0
+        r = 1.0
+        blades.append(block("Blade%d" % i, [r * math.cos(math.radians(a)), -1.5 + i * 0.5,
+                                            r * math.sin(math.radians(a))],
+                            [0.08, 0.45, 0.55], WHITE, rot=[0, -a, 0]))
+    return obj("Drum", pos=[0, 2.0, -1.0], rot=[-72, 0, 0], comps=comps, children=[
+        block("Shell", [0, 0, 0], [2.0, 3.8, 2.0], ORANGE, mesh="cylinder")] + blades)
+
+
+def mixer_body(drum_comps=None):
+    return [
         block("Frame", [0, 0.35, 0], [2.4, 0.5, 7.0], STEEL),
         block("Cab", [0, 1.3, 2.6], [2.4, 1.8, 1.8], WHITE),
         block("CabWindow", [0, 1.6, 3.52], [2.2, 0.8, 0.04], GLASS),
-        block("Drum", [0, 2.0, -1.0], [2.0, 3.8, 2.0], ORANGE, rot=[72, 0, 0], mesh="cylinder"),
+        mixer_drum(drum_comps),
         block("Chute", [0, 1.4, -3.6], [0.5, 0.2, 1.2], STEEL, rot=[25, 0, 0]),
+    ]
+
+
+def mixer_truck(pos):
+    body = mixer_body([{"type": "MixerDrum", "speed": 25, "fillSpeed": 200,
+                        "filling": ref(FILLING)}])
+    extra = [
+        {"type": "MixerProgress", "panel": ref("/Canvas/TaskPanel"),
+         "label": ref("/Canvas/TaskPanel/Label"), "filling": ref(FILLING),
+         "toPlant": "Drive to the concrete plant and park under the hopper",
+         "whileFilling": "Filling the drum...",
+         "toPourPoint": "Take the concrete to the pour point at the bridge",
+         "pouring": "Pouring the concrete"},
+        {"type": "ShowPopup", "message": ref("/Canvas/UnloadPrompt")},
     ]
     return machine_layout("MixerTruck", pos, 12000, ([2.4, 1.2, 7.0], [0, 0.6, 0]),
                           [(-1.1, 2.4), (1.1, 2.4), (-1.1, -2.4), (1.1, -2.4)], 0.6, 8000,
-                          body, 4.6, **HEAVY)
+                          body, 4.6, extra=extra, **HEAVY)
+
+
+def road_work(size, caption, hint):
+    """The trigger volume of a road tool: RepairRoad removes and counts the pieces it meets,
+    RoadWorkProgress shows the count on the task panel."""
+    return {"type": "BoxCollider", "size": size, "isTrigger": True}, [
+        {"type": "RepairRoad", "sound_GP": ref("/Game play Sound"),
+         "levelCompleteDialog": ref("/Canvas/LevelCompleteDialog")},
+        {"type": "RoadWorkProgress", "road": ref("."), "panel": ref("/Canvas/TaskPanel"),
+         "label": ref("/Canvas/TaskPanel/Label"), "hint": ref("/Canvas/TaskPanel/Hint"),
+         "caption": caption, "hintText": hint}]
+
+
+def plow_head():
+    """The plow head, right under the truck's root so that its driver (PlowTruckToolWorking)
+    knows whose it is. The joint turns about its own Y, which the roll of -90 degrees lays
+    along the truck's +X: turning it one way lowers the blade in front of the truck onto the
+    road, the other way lifts it. At rest (as authored) the blade rides clear of the bumps;
+    from about 25 degrees down it meets them, and its limit (about 51 degrees) sets it on the
+    road. In the joint's frame X points down and Y across the truck."""
+    trigger, work = road_work([1, 1, 1], "Bumps levelled",
+                              "Lower the plow head (slider or F key) and drive over the bumps")
+    blade_look = look("cube", ORANGE)
+    return obj("Plow", pos=[0, 0.55, 3.1], rot=[0, 0, -90], children=[
+        block("Arm", [0.05, 0, 0.5], [0.25, 0.3, 1.0], STEEL),
+        block("ArmLeft", [0.05, -1.0, 0.5], [0.2, 0.2, 1.0], STEEL),
+        block("ArmRight", [0.05, 1.0, 0.5], [0.2, 0.2, 1.0], STEEL),
+        obj("Blade", pos=[0.3, 0, 1.0], scale=[0.9, 3.4, 0.25],
+            comps=blade_look + [trigger] + work),
+        block("Edge", [0.76, 0, 1.05], [0.06, 3.4, 0.3], STEEL),
+    ])
 
 
 def plow_truck(pos):
@@ -129,28 +245,13 @@ def plow_truck(pos):
         block("Cab", [0, 1.3, 1.6], [2.4, 1.8, 2.0], YELLOW),
         block("CabWindow", [0, 1.6, 2.62], [2.2, 0.8, 0.04], GLASS),
         block("Bed", [0, 1.0, -1.4], [2.4, 1.0, 3.0], YELLOW),
-        obj("PlowHead", pos=[0, 0.2, 3.6], children=[
-            block("Blade", [0, 0.3, 0], [3.4, 0.9, 0.25], ORANGE, rot=[-10, 0, 0]),
-            block("Arm", [0, 0.3, -0.5], [0.3, 0.3, 1.0], STEEL)]),
+        block("Mount", [0, 0.55, 2.95], [1.0, 0.5, 0.3], STEEL),
     ]
+    driver = {"type": "PlowTruckToolWorking", "Plow": ref("./Plow"),
+              "plowController": ref("/Canvas/PlowControls")}
     return machine_layout("PlowTruck", pos, 12000, ([2.4, 1.2, 6.0], [0, 0.6, 0]),
                           [(-1.1, 2.0), (1.1, 2.0), (-1.1, -2.0), (1.1, -2.0)], 0.6, 8000,
-                          body, 4.0, **HEAVY)
-
-
-def mobile_crane(pos):
-    body = [
-        block("Frame", [0, 0.4, 0], [2.6, 0.6, 8.0], YELLOW),
-        block("Cab", [-0.6, 1.4, 3.2], [1.3, 1.4, 1.4], YELLOW),
-        block("CabWindow", [-0.6, 1.6, 3.92], [1.2, 0.7, 0.04], GLASS),
-        obj("Turret", pos=[0, 1.0, -1.0], children=[
-            block("Base", [0, 0.4, 0], [2.2, 0.8, 2.6], YELLOW),
-            obj("CraneBoomPivot", pos=[0, 0.8, -0.8], rot=[-30, 0, 0], children=[
-                block("Boom", [0, 0, 4.5], [0.7, 0.7, 9.0], ORANGE)])]),
-    ]
-    return machine_layout("MobileCrane", pos, 14000, ([2.6, 1.2, 8.0], [0, 0.6, 0]),
-                          [(-1.2, 3.0), (1.2, 3.0), (-1.2, -3.0), (1.2, -3.0)], 0.6, 9000,
-                          body, 5.0, **HEAVY)
+                          body, 4.0, tools=[plow_head()], extra=[driver], **HEAVY)
 
 
 def road_roller(pos):
@@ -161,9 +262,16 @@ def road_roller(pos):
         block("Drum", [0, -0.1, 1.8], [1.4, 2.4, 1.4], STEEL, rot=[0, 0, 90], mesh="cylinder"),
         block("DrumFrame", [0, 0.6, 1.8], [2.6, 0.2, 1.0], YELLOW),
     ]
+    # The drum's volume, a little wider than the drum, at its foot: it lays the new surface.
+    trigger, work = road_work([2.6, 0.5, 1.3], "Road carpeted",
+                              "Roll the drum over every grey patch of the road")
+    drum = obj("DrumTrigger", pos=[0, -0.55, 1.8], comps=[trigger] + work)
+    controls = {"type": "streamWorking", "StreamBody": ref("."),
+                "StreamController": ref("/Canvas/DrivingControls")}
     return machine_layout("RoadRoller", pos, 10000, ([2.0, 1.0, 5.0], [0, 0.6, 0]),
                           [(-0.9, 1.8), (0.9, 1.8), (-0.9, -1.6), (0.9, -1.6)], 0.6, 7000,
-                          body, 3.6, spring=200000, damper=15000, max_speed=4)
+                          body, 3.6, spring=200000, damper=15000, max_speed=4, tools=[drum],
+                          extra=[controls])
 
 
 def placeholder(name, pos, colour, top):
@@ -175,58 +283,11 @@ def placeholder(name, pos, colour, top):
                           body, 3.8, lights=False, **HEAVY)
 
 
-def tower_crane(pos, rot):
-    """The tower crane of levels 2, 3, 5 and 6. It stands, it is not driven: a kinematic
-    body, no wheels. The trolley on the jib carries the hook and the drilling tool."""
-    mast_h = 24.0
-    jib_len = 34.0
-    trolley_z = 22.0
-    trolley = obj("Trolley", pos=[0, -0.6, trolley_z], children=[
-        block("Carriage", [0, 0, 0], [1.4, 0.5, 1.6], STEEL),
-        obj("Hook", pos=[0, 0, 0], children=[
-            block("Cable", [0, -6, 0], [0.06, 12, 0.06], BLACK),
-            block("Block", [0, -12.3, 0], [0.8, 0.8, 0.5], YELLOW),
-            block("Hook", [0, -13.0, 0], [0.25, 0.7, 0.25], STEEL)]),
-        obj("Driller", pos=[0, 0, 0], active=False, children=[
-            block("Rod", [0, -7, 0], [0.25, 14, 0.25], STEEL, mesh="cylinder"),
-            block("Motor", [0, -1.2, 0], [1.0, 1.4, 1.0], ORANGE),
-            obj("DrillBit", pos=[0, -14.2, 0], children=[
-                block("Bit", [0, 0, 0], [0.9, 1.2, 0.9], BLACK, mesh="cylinder"),
-                block("Flute", [0, 0, 0], [1.2, 0.2, 0.2], STEEL)])]),
-    ])
-    top = obj("Top", pos=[0, mast_h, 0], children=[
-        block("Slewing", [0, 0.3, 0], [2.4, 0.6, 2.4], YELLOW),
-        block("Cab", [1.4, 0.2, 0.6], [1.4, 1.6, 1.6], WHITE),
-        block("Jib", [0, 0.9, jib_len / 2], [1.2, 1.2, jib_len], YELLOW),
-        block("CounterJib", [0, 0.9, -5], [1.2, 1.0, 10], YELLOW),
-        block("CounterWeight", [0, 0.2, -9], [2.2, 1.6, 2.0], CONCRETE_DARK),
-        block("Peak", [0, 3.5, 0], [0.8, 5, 0.8], YELLOW),
-        trolley,
-    ])
-    children = [
-        block("Foundation", [0, 0.4, 0], [5, 0.8, 5], CONCRETE_DARK),
-        block("Mast", [0, mast_h / 2, 0], [1.8, mast_h, 1.8], YELLOW),
-        top,
-        obj("FixedTargetPos", pos=[0, mast_h * 0.5, trolley_z * 0.6]),
-        obj("CamerasPos", children=[
-            obj("Anchor0", pos=[0, mast_h, 0]),
-            obj("Anchor1", pos=[-8, mast_h + 6, -14]),
-            obj("Anchor2", pos=[0, 4, trolley_z]),
-            obj("Anchor3", pos=[12, 10, trolley_z])]),
-        obj("ArrowParent", pos=[0, mast_h + 5, 0], children=[
-            obj("Arrow", comps=[{"type": "LookAt"}], children=arrow_model())]),
-    ]
-    comps = [{"type": "Rigidbody", "mass": 20000, "isKinematic": True, "useGravity": False},
-             {"type": "BoxCollider", "size": [2, mast_h, 2], "center": [0, mast_h / 2, 0]}]
-    return obj("TowerCrane", pos=pos, rot=rot, active=False, comps=comps, children=children)
-
-
 PARK = [60, TRUCK_Y, 10]  # where the machines wait while another level is played
-
-TOWER_CRANE_HOME = ([16, 0, 91], [0, -32, 0])  # level 3 works it where it stands
 
 
 def vehicles():
+    from .cranes import TOWER_CRANE_HOME, mobile_crane, tower_crane  # they build on this module
     px, py, pz = PARK
     machines = [
         car([0, CAR_Y, -30]),

@@ -47,8 +47,8 @@ def main_camera():
         {"type": "VehicleCamera", "orbitDistance": 9, "height": 3.2, "damping": 4},
         {"type": "PathMover", "enabled": False, "speed": 8,
          "waypoints": [ref("/CameraPath/P0"), ref("/CameraPath/P1"), ref("/CameraPath/P2")]},
-        {"type": "CameraController", "MainCam": ref("/MainCamera"), "cam1": ref("/MainCamera"),
-         "Cameras": ref("/Vehicles/Car/CamerasPos")},
+        # Cameras: the anchors of the level's machine, taken at start.
+        {"type": "CameraController", "MainCam": ref("/MainCamera"), "cam1": ref("/MainCamera")},
     ]
     cam = obj("MainCamera", pos=pos, rot=look_rotation(pos, [12, 6, 104]), tag="MainCamera",
               comps=comps)
@@ -78,8 +78,8 @@ def level_manage():
     fields = {
         "type": "levelManage",
         "drillerVehicle": ref(v + "Drillerexcavator"),
-        "driller": ref(v + "TowerCrane/Top/Trolley/Driller"),
-        "hook": ref(v + "TowerCrane/Top/Trolley/Hook"),
+        "driller": ref(v + "TowerCrane/Top/Head/Rail/Trolley/Carriage/Driller"),
+        "hook": ref(v + "TowerCrane/Top/Head/Rail/Trolley/Carriage/Hook"),
         "plowTruck": ref(v + "PlowTruck"),
         "car": ref(v + "Car"),
         "loader": ref(v + "loader"),
@@ -106,7 +106,9 @@ def level_manage():
         "loader_arrow": ref(v + "loader/ArrowParent/Arrow"),
         "dumper_arrow": ref(v + "Dumper/ArrowParent/Arrow"),
         "scoper_arrow": ref(v + "Scoopexcavator/ArrowParent/Arrow"),
-        "crane_Arrow": ref(v + "MobileCrane/ArrowParent/Arrow"),
+        # The crane's guidance arrow: the tower crane's, on its trolley (ArrowSet turns it in
+        # levels 2 and 6); the mobile crane's own arrow starts on the fence parts by itself.
+        "crane_Arrow": ref(v + "TowerCrane/Top/Head/Rail/Trolley/Carriage/ArrowParent/Arrow"),
         "steamRollerArrow": ref(v + "RoadRoller/ArrowParent/Arrow"),
         "mixerTruckArrow": ref(v + "MixerTruck/ArrowParent/Arrow"),
         "forkLifterArrow": ref(v + "forkLifter/ArrowParent/Arrow"),
@@ -129,8 +131,24 @@ def level_manage():
     return obj("Levels", comps=[fields], children=sites())
 
 
+ENGINEERS = [("Builder", "Shop/Characters/1_Builder"), ("Welder", "Shop/Characters/2_Welder"),
+             ("Surveyor", "Shop/Characters/3_Surveyor")]
+
+
+def chosen_engineer():
+    """The engineer chosen in the menu, standing beside the level's machine (ChosenEngineer);
+    the figures are the carousel's models, in the order of the character records."""
+    figures = [{"template": t, "name": n, "active": False} for n, t in ENGINEERS]
+    if not with_visuals():
+        figures = [obj(n, active=False) for n, _ in ENGINEERS]
+    return obj("Engineer", comps=[{
+        "type": "ChosenEngineer", "figures": [ref("./" + n) for n, _ in ENGINEERS],
+        "fallback": ref("/Vehicles/TowerCrane")}], children=figures)
+
+
 def managers():
     return [
+        chosen_engineer(),
         obj("GameplayManager", comps=[{
             "type": "GameplayManager",
             "levelCompletDLG": ref("/Canvas/LevelCompleteDialog"),
@@ -149,7 +167,16 @@ def managers():
              "geardown": ref("/Canvas/DrivingControls/Dashboard/Gear/GearDown"),
              "gearNeutral": ref("/Canvas/DrivingControls/Dashboard/Gear/GearNeutralLamp"),
              "horn": ref("/Canvas/DrivingControls/Dashboard/Horn")},
-            {"type": "KeyboardPedals", "controller": ref(".")}]),
+            {"type": "KeyboardPedals", "controller": ref("."),
+             "pedals": ref("/Canvas/DrivingControls/Accelerator")},
+            {"type": "VehicleReset"}]),
+        # The submit check of the deliveries (the submit button calls it).
+        obj("DeliveryCheck", comps=[{
+            "type": "Submitted",
+            "dialog_cmplt": ref("/Canvas/LevelCompleteDialog"),
+            "dialog_fail": ref("/Canvas/DeliveryFailedDialog"),
+            "sound_GP": ref("/Game play Sound"),
+            "image_bg": ref("/Canvas/DeliveryProgress")}]),
     ]
 
 

@@ -22,6 +22,7 @@ def environment():
                       shadows=False))
     kids.append(block("Water", [0, -2.2, (RIVER_SOUTH + RIVER_NORTH) / 2],
                       [400, 0.2, RIVER_NORTH - RIVER_SOUTH], WATER, shadows=False))
+    kids.append(river_fail())
     # Roads: home town to the river, Twin City beyond it.
     road_s = RIVER_SOUTH + 120
     kids.append(block("HomeRoad", [0, 0.01, RIVER_SOUTH - road_s / 2], [2 * ROAD_HALF, 0.02, road_s],
@@ -74,6 +75,56 @@ def environment():
     return group("Environment", kids)
 
 
+def river_fail():
+    """Under the water, from just below its surface to the river bed, the length of the
+    river: a machine that drives or falls in fails the level (lvl_fail). It lies below the
+    finished deck of level 10, so driving over the bridge never touches it."""
+    top, bottom = -2.35, -6.0
+    return obj("RiverFail", pos=[0, (top + bottom) / 2, (RIVER_SOUTH + RIVER_NORTH) / 2],
+               comps=[{"type": "BoxCollider", "size": [400, top - bottom, RIVER_NORTH - RIVER_SOUTH],
+                       "isTrigger": True},
+                      {"type": "lvl_fail", "dialog_fail": ref("/Canvas/LevelFailedDialog"),
+                       "sound_GP": ref("/Game play Sound")}])
+
+
+def traffic_car(name, colour, pos, comps, trigger=True):
+    """A town car driven by code (no rigid body: its colliders follow it): a solid body, a
+    trigger volume ahead of it where the player's machine stops it, wheels that spin."""
+    wheels = []
+    for i, (x, z) in enumerate(((-0.8, 1.2), (0.8, 1.2), (-0.8, -1.2), (0.8, -1.2))):
+        wheels.append(obj("Wheel%d" % i, pos=[x, 0.35, z],
+                          comps=[{"type": "WheelRotation", "speed": 400}], children=[
+                              block("Tyre", [0, 0, 0], [0.7, 0.25, 0.7], BLACK, rot=[0, 0, 90],
+                                    mesh="cylinder")]))
+    body = [block("Chassis", [0, 0.6, 0], [1.7, 0.6, 3.8], colour),
+            block("Cabin", [0, 1.1, -0.2], [1.5, 0.5, 2.0], colour),
+            block("Glass", [0, 1.12, -0.2], [1.52, 0.38, 1.6], GLASS)]
+    own = [{"type": "BoxCollider", "size": [1.7, 1.2, 3.8], "center": [0, 0.6, 0]}]
+    if trigger:
+        own.append({"type": "BoxCollider", "size": [2.6, 2, 6], "center": [0, 1, 5],
+                    "isTrigger": True})
+    wheel_refs = [ref("/Traffic/%s/Wheel%d" % (name, i)) for i in range(4)]
+    return obj(name, pos=pos, comps=own + comps + [
+        {"type": "TrafficWorking", "wheels": wheel_refs}], children=[group("Body", body)] + wheels)
+
+
+def traffic():
+    """Two cars going round the home town's road, right-hand traffic: north in the east lane
+    up to the edge of town, round, south in the west lane. The first follows its route; the
+    second is sent after the first and keeps its distance. Each stops while the player's
+    machine is in front of it, and goes on when it has gone."""
+    route = [(2.2, -110), (2.2, -10), (0, -4), (-2.2, -10), (-2.2, -110), (0, -116)]
+    waypoints = [obj("W%d" % i, pos=[x, 0, z]) for i, (x, z) in enumerate(route)]
+    lead = traffic_car("Lead", [0.15, 0.45, 0.8, 1], [2.2, 0, -80], [
+        {"type": "NavAgent", "speed": 5},
+        {"type": "PathMover", "loop": True, "currentWaypoint": 1, "agent": ref("."),
+         "waypoints": [ref("/Traffic/Route/W%d" % i) for i in range(len(route))]}])
+    follower = traffic_car("Follower", [0.9, 0.85, 0.75, 1], [2.2, 0, -95], [
+        {"type": "NavAgent", "speed": 5, "stoppingDistance": 9},
+        {"type": "nevmeshtarget", "target": ref("/Traffic/Lead")}])
+    return group("Traffic", [group("Route", waypoints), lead, follower])
+
+
 def bridge_pillar(name, z, height, broken=False):
     top = -2.2 + height
     parts = [block("Column", [0, (top - 6) / 2, 0], [2.2, top + 6, 2.2], CONCRETE_DARK,
@@ -96,14 +147,18 @@ def construction_site():
         parts.append(block("FenceE%d" % i, [56, 0.8, z], [0.1, 1.6, 3.6], ORANGE))
     for i, x in enumerate(range(14, 57, 4)):
         parts.append(block("FenceS%d" % i, [x, 0.8, 46], [3.6, 1.6, 0.1], ORANGE))
-    # Scaffolding on the river: the new pillars rising.
+    # Scaffolding on the river around the new pillars' places: a walkway frame on four poles,
+    # open in the middle where the cranes drill and set the pieces down.
     for i, z in enumerate((RIVER_SOUTH + 7.5, (RIVER_SOUTH + RIVER_NORTH) / 2, RIVER_NORTH - 7.5)):
         parts.append(group("Scaffold%d" % (i + 1), [
-            block("PoleA", [-1.6, -1.5, -1.6], [0.15, 5, 0.15], STEEL),
-            block("PoleB", [1.6, -1.5, -1.6], [0.15, 5, 0.15], STEEL),
-            block("PoleC", [-1.6, -1.5, 1.6], [0.15, 5, 0.15], STEEL),
-            block("PoleD", [1.6, -1.5, 1.6], [0.15, 5, 0.15], STEEL),
-            block("Board", [0, 0.9, 0], [3.6, 0.1, 3.6], WOOD)], pos=[0, 0, z]))
+            block("PoleA", [-2.8, -1.5, -2.8], [0.15, 5, 0.15], STEEL),
+            block("PoleB", [2.8, -1.5, -2.8], [0.15, 5, 0.15], STEEL),
+            block("PoleC", [-2.8, -1.5, 2.8], [0.15, 5, 0.15], STEEL),
+            block("PoleD", [2.8, -1.5, 2.8], [0.15, 5, 0.15], STEEL),
+            block("BoardS", [0, 0.9, -2.5], [5.8, 0.1, 0.8], WOOD),
+            block("BoardN", [0, 0.9, 2.5], [5.8, 0.1, 0.8], WOOD),
+            block("BoardW", [-2.5, 0.9, 0], [0.8, 0.1, 4.2], WOOD),
+            block("BoardE", [2.5, 0.9, 0], [0.8, 0.1, 4.2], WOOD)], pos=[0, 0, z]))
     # Traffic cones along the site road.
     for i, x in enumerate(range(10, 56, 6)):
         parts.append(block("Cone%d" % i, [x, 0.4, 56.5], [0.5, 0.8, 0.5], ORANGE, mesh="cylinder"))

@@ -84,9 +84,19 @@ def road():
     return {"objects": objs}
 
 def submit():
-    objs = [gm(), {"name": "Sound"},
+    def piece(name, tag, x):
+        return {"name": name, "tag": tag, "position": [x, 0.5, 0], "components": [
+            {"type": "Rigidbody", "mass": 10}, {"type": "BoxCollider", "size": [1, 1, 1]}]}
+    objs = [gm(), ground(), {"name": "Sound"},
             {"name": "Machine", "tag": "Maincar"},
-            canvas([{"name": "Submit", "components": []}]),
+            canvas([{"name": "Submit", "active": False},
+                    {"name": "Fill", "components": [{"type": "Image", "fillAmount": 0}]}]),
+            {"name": "DropZone", "position": [0, 1, 30], "components": [
+                {"type": "BoxCollider", "size": [10, 2, 4], "isTrigger": True},
+                {"type": "LevelComplete", "dialog_cmplt": ref("/Canvas/Complete"),
+                 "sound_GP": ref("/Sound"), "image_bg": ref("/Canvas/Progress"),
+                 "img": ref("/Canvas/Fill"), "sbmt_btn": ref("/Canvas/Submit")}]},
+            piece("Rock1", "Rock", 10), piece("Rock2", "Rock", 12), piece("Brick1", "Brick", 14),
             {"name": "Check", "components": [{"type": "Submitted", "dialog_cmplt": ref("/Canvas/Complete"),
               "dialog_fail": ref("/Canvas/Failed"), "sound_GP": ref("/Sound"), "image_bg": ref("/Canvas/Progress")}]},
             gameplay()]

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,77 @@ TEST(Pictures, BadBytesGiveOneLineErrors) {
         EXPECT_FALSE(decode_image(bytes, "bad\xff.png", &p, &error));
         EXPECT_EQ(error.rfind("image bad\\xff.png: ", 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(Pictures, TheDecodersReasonQuotesNoRawByteOfTheFile) {
+    // Found by fuzzing: stb_image names an unknown chunk by its four bytes.
+    std::vector<std::uint8_t> png = png_header(4, 3);
+    put32(png, 0);
+    png.insert(png.end(), {'I', 'E', 'N', 0xae});
+    put32(png, 0);
+    Picture p;
+    std::string error;
+    EXPECT_FALSE(decode_image(png, "chunk.png", &p, &error));
+    EXPECT_EQ(error, "image chunk.png: cannot decode (IEN\\xae PNG chunk not known)");
+}
+
+TEST(Pictures, AJpegHuffmanTableOfTooManyCodesIsRefusedBeforeDecoding) {
+    // Found by fuzzing: stb_image 2.27 writes past its table when the counts add up past 256.
+    std::ifstream in(BW_SOURCE_DIR "/fuzz/seeds/png/rgb.jpg", std::ios::binary);
+    std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(in), {}};
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(decode_image(jpeg, "rgb.jpg", &p, &error)) << error;
+    std::size_t dht = 0;
+    for (std::size_t i = 2; i + 1 < jpeg.size() && !dht; ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) dht = i;
+    ASSERT_NE(dht, 0u);
+    for (std::size_t k = 0; k < 16; ++k)
+        jpeg[dht + 5 + k] = 0x20;  // 16 x 32 codes
+    EXPECT_FALSE(decode_image(jpeg, "rgb.jpg", &p, &error));
+    EXPECT_EQ(error,
+              "image rgb.jpg: cannot decode (bad DHT header (a Huffman table of more than "
+              "256 codes))");
+}
+
+TEST(Pictures, AHuffmanTableRunningPastItsSegmentIsCheckedToo) {
+    // Found by fuzzing: the decoder goes on reading tables past the segment's end.
+    std::ifstream in(BW_SOURCE_DIR "/fuzz/seeds/png/found-huffman-table-read-past-its-segment.jpg",
+                     std::ios::binary);
+    std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(jpeg.empty());
+    Picture p;
+    std::string error;
+    EXPECT_FALSE(decode_image(jpeg, "found.jpg", &p, &error));
+    EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
+}
+
+TEST(Pictures, AJpegAfterFillBytesIsCheckedToo) {
+    // Found by fuzzing: the decoder takes FF bytes before the start of the image.
+    std::ifstream in(BW_SOURCE_DIR "/fuzz/seeds/png/found-jpeg-after-fill-bytes.jpg",
+                     std::ios::binary);
+    std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(jpeg.empty());
+    Picture p;
+    std::string error;
+    EXPECT_FALSE(decode_image(jpeg, "found.jpg", &p, &error));
+    EXPECT_NE(error.find("more than 256 codes"), std::string::npos) << error;
+}
+
+TEST(Pictures, AnEmptyChunkIsNoFault) {
+    // Found by fuzzing: stb_image copies zero bytes to a null pointer (undefined to UBSan,
+    // whose nonnull check is left out for the decoders).
+    std::ifstream in(BW_SOURCE_DIR "/fuzz/seeds/png/found-empty-chunk-copied-from-null.png",
+                     std::ios::binary);
+    std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(png.empty());
+    Picture p;
+    std::string error;
+    if (!decode_image(png, "found.png", &p, &error)) {
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    } else {
+        EXPECT_EQ(p.pixels.size(), static_cast<std::size_t>(p.width) * p.height * 4);
     }
 }
 

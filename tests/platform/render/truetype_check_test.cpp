@@ -49,7 +49,7 @@ Bytes square() {  // one contour of four on-curve points
         put16(g, dy);
     return g;
 }
-Bytes composite(std::vector<int> parts, int flags = 0x0003) {
+Bytes composite(std::vector<int> parts, int flags = 0x0003, int dx = 0) {
     Bytes g;
     put16(g, -1);
     for (int v : {0, 0, 500, 500})
@@ -57,7 +57,7 @@ Bytes composite(std::vector<int> parts, int flags = 0x0003) {
     for (size_t i = 0; i < parts.size(); ++i) {
         put16(g, flags | (i + 1 < parts.size() ? 0x20 : 0));
         put16(g, parts[i]);
-        put16(g, 0);
+        put16(g, dx);
         put16(g, 0);
     }
     return g;
@@ -174,11 +174,18 @@ TEST(TrueTypeCheck, RefusesWhatStbTruetypeWouldReadPastTheFileOrAssertOn) {
     put16(ends_off, 0);
     put16(ends_off, 0);
     ends_off.insert(ends_off.end(), {0x00, 0, 5, 0, 5});
+    Bytes inverted = square();  // found by fuzzing: the atlas packer ran past its list
+    inverted[6] = 0xf0;         // xMax far below xMin
     const struct {
         const char* name;
         FontSpec spec;
         const char* reason;
     } cases[] = {
+        {"inverted bounding box", {.glyphs = {{}, inverted}}, "bounding box is inverted"},
+        // Found by fuzzing: the moved points are stored as 16-bit ints.
+        {"part moved out of range",
+         {.glyphs = {{}, composite({2}, 0x0003, 32600), square()}},
+         "out of range"},
         {"composite containing itself", {.glyphs = {{}, composite({1})}}, "contains itself"},
         {"composite placed by points", {.glyphs = {{}, composite({0}, 0x0001)}}, "by points"},
         {"nesting too deep", {.glyphs = chain}, "nest too deep"},
@@ -266,6 +273,38 @@ TEST(TrueTypeKerning, GivesTheValuesOfStbTruetypeForASoundFont) {
     }
     EXPECT_GT(kerned, 100);
     EXPECT_LT(kerning.advance('A', 'V'), 0);
+}
+
+TEST(TrueTypeKerning, SmallFontsOfEveryTableKindMatchStbTruetype) {
+    // The fuzzing seeds: character maps of format 4 and 12, a kern table, GPOS pair
+    // adjustments of format 1 and 2 (fuzz/make_seeds.py).
+    for (const char* name : {"format4.ttf", "format12.ttf", "composite.ttf", "off_curve.ttf",
+                             "kern.ttf", "gpos.ttf"}) {
+        SCOPED_TRACE(name);
+        Bytes font = read_font(std::string(BW_SOURCE_DIR "/fuzz/seeds/ttf/") + name);
+        ASSERT_FALSE(font.empty());
+        EXPECT_EQ(check_truetype(font, some_characters()), "");
+        std::string error;
+        EXPECT_TRUE(Font::from_bytes(font, name, &error)) << error;
+        stbtt_fontinfo info;
+        ASSERT_TRUE(stbtt_InitFont(&info, font.data(), 0));
+        TrueTypeKerning kerning(font);
+        for (int a = 32; a < 127; ++a)
+            for (int b = 32; b < 127; ++b)
+                ASSERT_EQ(kerning.advance(a, b), stbtt_GetCodepointKernAdvance(&info, a, b))
+                    << char(a) << char(b);
+        for (int g = 0; g < 4; ++g)
+            EXPECT_EQ(kerning.glyph('A' + g), stbtt_FindGlyphIndex(&info, 'A' + g));
+    }
+    EXPECT_EQ(
+        TrueTypeKerning(read_font(BW_SOURCE_DIR "/fuzz/seeds/ttf/kern.ttf")).advance('A', 'B'),
+        -50);
+    EXPECT_EQ(
+        TrueTypeKerning(read_font(BW_SOURCE_DIR "/fuzz/seeds/ttf/gpos.ttf")).advance('A', 'B'),
+        -40);
+    EXPECT_EQ(
+        TrueTypeKerning(read_font(BW_SOURCE_DIR "/fuzz/seeds/ttf/gpos.ttf")).advance('B', 'C'),
+        -30);
 }
 
 TEST(TrueTypeKerning, ADamagedTableGivesNoKerningRatherThanAStrayRead) {

@@ -63,6 +63,45 @@ TEST_F(ServicesTest, EveryLinkOpenerIsReapedSoNoneIsLeftAsAZombie) {
     EXPECT_EQ(services_.count("links", "open https://example.com/3"), 1);
 }
 
+TEST_F(ServicesTest, ALinkThatCannotOpenSaysSoOnce) {
+    std::vector<std::string> said;
+    services_.set_link_failure_sink([&](std::string_view line) { said.emplace_back(line); });
+    struct Case {
+        const char* what;
+        const char* opener;
+        bool open_links;
+        const char* url;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a browser took it", "true", true, "https://example.com/ok", false},
+        {"the opener found no browser", "false", true, "https://example.com/a", true},
+        {"no opener at all", "/no/such/opener", true, "https://example.com/b", true},
+        {"an address that is not a web page", "true", true, "file:///etc/passwd", true},
+        {"headless: links are only logged", "false", false, "https://example.com/c", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        said.clear();
+        services_.set_open_links(c.open_links);
+        services_.set_link_opener(c.opener);
+        services_.open_link(c.url);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!services_.running_openers().empty() &&
+               std::chrono::steady_clock::now() < deadline) {
+            services_.end_frame(0.016f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (c.fails) {
+            EXPECT_EQ(said, std::vector<std::string>{Services::link_failure_text(c.url)});
+        } else {
+            EXPECT_TRUE(said.empty());
+        }
+    }
+    EXPECT_NE(Services::link_failure_text("https://x.example").find("https://x.example"),
+              std::string::npos);
+}
+
 TEST_F(ServicesTest, LinksThatAreNotWebAddressesStartNothing) {
     services_.set_open_links(true);
     services_.set_link_opener("true");

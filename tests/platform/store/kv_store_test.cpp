@@ -402,6 +402,51 @@ TEST_F(KeyValueStoreTest, ADatabaseOfAnotherProgramIsMovedAside) {
     EXPECT_EQ(moved_databases(dir_).size(), 1u);
 }
 
+TEST_F(KeyValueStoreTest, FilesOfOtherWritersAreKeptByteForByte) {
+    // Written by another SQLite user in rollback-journal mode (see fuzz/make_seeds.py): the
+    // store must not switch them to WAL before it knows they are its own. Found by fuzzing.
+    const struct {
+        const char* seed;
+        bool moved;
+    } cases[] = {{"other_program.db", true},
+                 {"newer.db", false},
+                 {"found-rollback-mode-unreadable-rows.db", true},
+                 // Found by fuzzing: reading its schema fails ("unknown function"); it was left
+                 // in place and the store ran in memory in every later session.
+                 {"found-schema-with-an-unknown-function.db", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string original =
+            read_bytes(fs::path(BW_SOURCE_DIR) / "fuzz/seeds/store" / c.seed);
+        ASSERT_FALSE(original.empty());
+        write_bytes(db_path(), original);
+        {
+            KeyValueStore store(dir_);
+            EXPECT_EQ(store.is_persistent(), c.moved) << store.last_error();
+        }
+        const auto moved = moved_databases(dir_);
+        ASSERT_EQ(moved.size(), c.moved ? 1u : 0u);
+        EXPECT_EQ(read_bytes(c.moved ? moved[0] : db_path()), original);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AReasonQuotingTheFileStaysOneLineOfAscii) {
+    // Found by fuzzing: SQLite's integrity report of a damaged file has several lines.
+    const std::string original = read_bytes(
+        fs::path(BW_SOURCE_DIR) / "fuzz/seeds/store/found-integrity-report-of-many-lines.db");
+    ASSERT_FALSE(original.empty());
+    fs::create_directories(dir_);
+    write_bytes(db_path(), original);
+    KeyValueStore store(dir_);
+    const std::string& error = store.last_error();
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    for (unsigned char c : error)
+        EXPECT_LT(c, 0x80);
+}
+
 // Runs body in a child process; the child's exit code is what body returns.
 template <typename Body>
 int run_in_child(Body body) {

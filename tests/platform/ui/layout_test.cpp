@@ -131,6 +131,98 @@ TEST_F(UiTest, TheCanvasScalesUniformlySoHitAreasKeepTheirShape) {
     }
 }
 
+TEST_F(UiTest, TransformMovesAndScalesThePlacedBoxAndWhatIsInsideIt) {
+    // At 800 x 480 one reference pixel is one screen pixel; at 1600 x 960 it is two.
+    load_canvas(element("Banner", R"("anchor": [0.5, 0.5], "size": [200, 100])", "",
+                        R"(, "children": [)" +
+                            element("Corner", R"("anchor": [0, 0], "pivot": [0, 0], "pos": [10, 10],
+                                                 "size": [20, 20])") +
+                            "]") +
+                ", " + element("Bar", R"("anchor": [0, 0], "pivot": [0, 0.5], "pos": [100, 400],
+                                  "size": [300, 20])") +
+                R"(, {"name": "Filler", "children": []})");
+    GameObject& banner = at("/Canvas/Banner");
+    struct Case {
+        const char* what;
+        Vec3 banner_position, banner_scale, bar_scale, filler_position;
+        int screen;  // width; height is 0.6 of it
+        ScreenRect banner, corner, bar, filler;
+    };
+    const Case cases[] = {
+        {"as authored",
+         {0, 0, 0},
+         {1, 1, 1},
+         {1, 1, 1},
+         {0, 0, 0},
+         800,
+         {300, 190, 200, 100},
+         {310, 200, 20, 20},
+         {100, 390, 300, 20},
+         {0, 0, 800, 480}},
+        {"moved right and up (+y is up)",
+         {7, 30, 5},
+         {1, 1, 1},
+         {1, 1, 1},
+         {0, 0, 0},
+         800,
+         {307, 160, 200, 100},
+         {317, 170, 20, 20},
+         {100, 390, 300, 20},
+         {0, 0, 800, 480}},
+        {"scaled about the pivot, children with it",
+         {0, 0, 0},
+         {2, 0.5, 1},
+         {1, 1, 1},
+         {0, 0, 0},
+         800,
+         {200, 215, 400, 50},
+         {220, 220, 40, 10},
+         {100, 390, 300, 20},
+         {0, 0, 800, 480}},
+        {"a bar shrinks towards its left pivot",
+         {0, 0, 0},
+         {1, 1, 1},
+         {0.25, 1, 1},
+         {0, 0, 0},
+         800,
+         {300, 190, 200, 100},
+         {310, 200, 20, 20},
+         {100, 390, 75, 20},
+         {0, 0, 800, 480}},
+        {"moves are reference pixels on any screen",
+         {-800.5f, 0, 0},
+         {1, 1, 1},
+         {1, 1, 1},
+         {0, -10, 0},
+         1600,
+         {-1001, 380, 400, 200},
+         {-981, 400, 40, 40},
+         {200, 780, 600, 40},
+         {0, 20, 1600, 960}},
+    };
+    for (const Case& c : cases) {
+        engine().set_screen_size(c.screen, c.screen * 3 / 5);
+        banner.transform().set_local_position(c.banner_position);
+        banner.transform().set_local_scale(c.banner_scale);
+        at("/Canvas/Bar").transform().set_local_scale(c.bar_scale);
+        at("/Canvas/Filler").transform().set_local_position(c.filler_position);
+        EXPECT_EQ(rect("/Canvas/Banner"), c.banner) << c.what;
+        EXPECT_EQ(rect("/Canvas/Banner/Corner"), c.corner) << c.what;
+        EXPECT_EQ(rect("/Canvas/Bar"), c.bar) << c.what;
+        EXPECT_EQ(rect("/Canvas/Filler"), c.filler) << c.what;
+    }
+    // What is drawn inside a scaled object is scaled with it; hits follow the moved box.
+    engine().set_screen_size(800, 480);
+    banner.transform().set_local_position({200, 0, 0});
+    banner.transform().set_local_scale({1, 0.5f, 1});
+    ui().layout();
+    for (const UiNode& n : ui().nodes())
+        if (n.object == &at("/Canvas/Banner/Corner")) {
+            EXPECT_EQ(n.scale, (Vec2{1, 0.5f}));
+        }
+    EXPECT_EQ(UI::control_owner(ui().hit({400, 240})), nullptr);
+}
+
 TEST_F(UiTest, WhileABannerIsShownTheCanvasesLayOutAboveIt) {
     load_canvas(
         element("Pedal",

@@ -181,6 +181,25 @@ TEST_F(SliderKeysTest, PointerAndKeysDoNotShareTheSlider) {
     EXPECT_TRUE(slider().is_held_by_key());
 }
 
+TEST_F(SliderKeysTest, ReleasesOfAFrameComeBeforeItsPressesWhateverTheSliderOrder) {
+    // A tool set's release acts on all its sliders: it must not undo a press of the same frame.
+    auto keyed = [](const std::string& name, const char* key) {
+        return element(
+            name, R"("size": [200, 20])",
+            std::string(R"({"type": "Image"}, {"type": "Slider", "value": 0.5, "highKeys": [")") +
+                key + R"("], "onPointerDown": [)" + note(name + "-down") +
+                R"(], "onPointerUp": [)" + note(name + "-up") + "]}");
+    };
+    load_canvas(keyed("First", "a") + ", " + keyed("Second", "b"));
+    key("b", true);
+    frame();
+    key("b", false);
+    key("a", true);  // in the same frame
+    frame();
+    EXPECT_EQ(log(), (Log{"Second-down", "Second-up", "First-down"}));
+    EXPECT_TRUE(comp<Slider>("/Canvas/First").is_held_by_key());
+}
+
 TEST_F(SliderKeysTest, ATapBetweenTwoFramesPressesAndLetsGoInOneFrame) {
     load_keyed();
     key("right", true);
@@ -204,18 +223,31 @@ TEST_F(SliderKeysTest, HiddenOrNotInteractableSlidersIgnoreTheirKeys) {
     EXPECT_FLOAT_EQ(slider().value, 0.5f);
 }
 
-TEST_F(SliderKeysTest, HidingAKeyHeldSliderLetsGoWithoutARelease) {
+TEST_F(SliderKeysTest, HidingAHeldSliderLetsGoWithItsReleaseAndAHeldKeyWaitsForAPress) {
     load_keyed();
     key("right", true);
     frame();
     at("/Canvas/Slider").set_active(false);
+    EXPECT_EQ(log(), (Log{"down 0.5", "value 1", "up 1"})) << "what the press started ends";
     frame();
     at("/Canvas/Slider").set_active(true);
     frame();
-    EXPECT_FALSE(slider().is_held()) << "as for a finger, the hold ends with the slider";
+    EXPECT_FALSE(slider().is_held()) << "the key still down does not take it again";
     key("right", false);
     frame();
-    EXPECT_EQ(log(), (Log{"down 0.5", "value 1"}));
+    EXPECT_EQ(log(), (Log{"down 0.5", "value 1", "up 1"}));
+}
+
+TEST_F(SliderTest, HidingASliderUnderAFingerLetsGoWithItsRelease) {
+    load_slider(0.25f);
+    input().touch(1, TouchPhase::began, 300, 240);
+    input().touch(1, TouchPhase::moved, 400, 240);
+    frame();
+    at("/Canvas/Slider").set_active(false);
+    EXPECT_EQ(log(), (Log{"down 0.25", "value 0.5", "up 0.5"}));
+    input().touch(1, TouchPhase::ended, 400, 240);
+    frame();
+    EXPECT_EQ(log(), (Log{"down 0.25", "value 0.5", "up 0.5"})) << "no second release";
 }
 
 }  // namespace

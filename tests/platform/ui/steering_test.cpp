@@ -88,6 +88,59 @@ TEST_F(WheelTest, LetGoItReturnsToZeroAtReturnSpeed) {
     EXPECT_FALSE(wheel().is_held());
 }
 
+TEST_F(WheelTest, AtRestThePictureTurnsWithTheKeyboardsSteering) {
+    load_wheel(40, 200);  // as the gameplay wheel: 40 degrees, 200 degrees a second
+    SteeringWheel& w = wheel();
+    input().key_down("d");
+    frame();  // 1/60 s at 200 degrees a second
+    EXPECT_NEAR(w.shown_angle(), 200.0f / 60, 1e-3);
+    frame(20);
+    EXPECT_FLOAT_EQ(w.shown_angle(), 40) << "full right: axis 1 times maxAngle";
+    EXPECT_EQ(w.angle, 0) << "the angle itself (what a phone steers with) is the hand's only";
+    input().key_up("d");
+    input().key_down("a");
+    frame(30);
+    EXPECT_FLOAT_EQ(w.shown_angle(), -40);
+    input().key_up("a");
+    frame(30);
+    EXPECT_FLOAT_EQ(w.shown_angle(), 0);
+    // Held by a finger, the picture is the hand's, whatever the keys say.
+    input().key_down("d");
+    drag(1, -90, -120);
+    EXPECT_NEAR(w.shown_angle(), -30, 1e-3);
+    lift(1);
+    frame();
+    EXPECT_NEAR(w.shown_angle(), w.angle, 1e-3) << "on its way back it shows the angle";
+    w.followAxis.clear();
+    frame(30);
+    EXPECT_EQ(w.shown_angle(), 0) << "without an axis to follow it rests at 0";
+}
+
+TEST_F(WheelTest, PedalsAndButtonsAreTintedWhileHeld) {
+    load_canvas(
+        element(
+            "Gas", R"("size": [80, 120])",
+            R"({"type": "Image"}, {"type": "PointerEvents", "pressedColor": [0.5, 0.5, 0.5, 1]})") +
+        ", " +
+        element("Horn", R"("anchor": [0.1, 0.2], "size": [80, 80])",
+                R"({"type": "Image"}, {"type": "Button"})"));
+    PointerEvents& gas = comp<PointerEvents>("/Canvas/Gas");
+    Button& horn = comp<Button>("/Canvas/Horn");
+    EXPECT_EQ(gas.tint(), Color::white());
+    EXPECT_EQ(horn.tint(), horn.normalColor);
+    ASSERT_TRUE(ui().press(at("/Canvas/Gas")));
+    ASSERT_TRUE(ui().press(at("/Canvas/Horn")));
+    frame();
+    EXPECT_EQ(gas.tint(), (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(horn.tint(), horn.pressedColor);
+    EXPECT_LT(horn.pressedColor.r, 0.7f) << "a press shows plainly";
+    ASSERT_TRUE(ui().release(at("/Canvas/Gas")));
+    ASSERT_TRUE(ui().release(at("/Canvas/Horn")));
+    frame();
+    EXPECT_EQ(gas.tint(), Color::white());
+    EXPECT_EQ(horn.tint(), horn.normalColor);
+}
+
 TEST_F(WheelTest, TwoFingersHoldTwoControlsAtOnce) {
     load_canvas(element("Wheel", R"("anchor": [0.5, 0.5], "size": [200, 200])",
                         R"({"type": "SteeringWheel", "maxAngle": 180})") +
