@@ -141,11 +141,16 @@ void PhysicsWorld::Impl::flush_removals() {
     for (int i = 0; i < moving.size(); ++i)
         if (moving[i]->getUserIndex() != kRemovedObject) moving[kept++] = moving[i];
     moving.resize(kept);
+    // None of their pairs is left, but Bullet would still scan every remaining pair (twice)
+    // for each of them: an empty cache stands in meanwhile.
+    btOverlappingPairCache* pairs_in_use = broadphase.m_paircache;
+    broadphase.m_paircache = &no_pairs;
     for (RemovedBody& r : removed) {
         for (auto& t : r.triggers)
             world.btCollisionWorld::removeCollisionObject(t.get());
         world.btCollisionWorld::removeCollisionObject(r.rb.get());
     }
+    broadphase.m_paircache = pairs_in_use;
     removed.clear();
 }
 
@@ -203,6 +208,7 @@ int PhysicsWorld::Impl::category(const BodySlot& b) const {
 
 void PhysicsWorld::Impl::add_to_world(uint32_t slot) {
     BodySlot& b = bodies[slot];
+    b.clean_stamp = step_stamp;  // new pairs carry no algorithm until the next step
     int cat = category(b);
     world.addRigidBody(b.rb.get(), cat, category_mask(cat));
     if (!b.use_gravity) b.rb->setGravity(btVector3(0, 0, 0));
@@ -301,6 +307,9 @@ BodyId PhysicsWorld::create_body(const BodyDef& def, std::string* error) {
         return {};
     }
     Impl& m = *impl_;
+    // Bodies removed before (the old scene of a load) leave Bullet first, while few pairs
+    // remain.
+    m.flush_removals();
     uint32_t slot;
     if (!m.free_bodies.empty()) {
         slot = m.free_bodies.back();

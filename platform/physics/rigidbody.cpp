@@ -99,9 +99,10 @@ void Rigidbody::on_disable() {
     for (Collider* c : attached)
         c->detached();
     physics.remove(id_);
-    // Colliders that go on running become static (or join another body above).
+    // Colliders that go on running become static (or join another body above); those whose
+    // object is being destroyed with it (a scene unload) are left to go.
     for (Collider* c : attached)
-        if (c->is_active_and_enabled()) c->reattach();
+        if (c->is_active_and_enabled() && !c->game_object().is_destroyed()) c->reattach();
 }
 
 void Rigidbody::attach(Collider& c) {
