@@ -207,13 +207,17 @@ def text(name, value, size, colour=WHITE, r=None, bold=True):
 
 
 def prompt(name, line):
-    """A prompt that slides in at the top, stays 3 s and slides out (clip "dialogeAnimation")."""
-    clip = {"name": "dialogeAnimation", "length": 4.6, "curves": [
-        {"path": ".", "property": "localPosition.y", "keys": [[0, 200], [0.6, 0], [4.0, 0], [4.6, 200]]}]}
-    return obj(name, pos=[0, 200, 0], comps=[
-        rect((0.5, 1), (0, -70), (560, 56), (0.5, 1)), {"type": "Image", "color": [0.12, 0.16, 0.22, 0.94]},
-        {"type": "Animation", "playAutomatically": False, "clips": [clip]}],
-        children=[text("Text", line, 18, [0.98, 0.72, 0.12, 1])])
+    """A prompt at the top that fades in, stays 3 s and fades out (clip "dialogeAnimation");
+    clear until it plays."""
+    fade = lambda path, prop, top: {"path": path, "property": prop,
+                                    "keys": [[0, 0], [0.5, top], [3.5, top], [4.0, 0]]}
+    clip = {"name": "dialogeAnimation", "length": 4.0, "curves": [
+        fade(".", "Image.color.a", 0.94), fade("./Text", "Text.color.a", 1.0)]}
+    label = text("Text", line, 18, [0.98, 0.72, 0.12, 0])
+    return obj(name, comps=[
+        rect((0.5, 0), (0, 118), (560, 52), (0.5, 0)),
+        {"type": "Image", "color": [0.12, 0.16, 0.22, 0], "raycastTarget": False},
+        {"type": "Animation", "playAutomatically": False, "clips": [clip]}], children=[label])
 
 
 def hold_button(name, caption, x, down, up):
@@ -234,21 +238,21 @@ def canvas_parts():
         {"type": "Button", "onClick": [bind(V + "Jeep/Gun", "ArmyJeepFire", "FireBtnClick")]}],
         children=[text("Label", "FIRE", 18)])
     health = obj("Health", active=False, comps=[
-        rect((0, 1), (90, -16), (220, 26), (0, 1)), {"type": "Image", "color": [0, 0, 0, 0.55]}],
+        rect((0, 0), (90, 28), (220, 26), (0, 0)), {"type": "Image", "color": [0, 0, 0, 0.55]}],
         children=[
             obj("Fill", comps=[rect((0, 0, 1, 1), (0, 0), (-6, -6), (0, 0.5)),
                                {"type": "Image", "color": [0.3, 0.85, 0.3, 1]},
                                {"type": "PlayerLife", "playerlife": ref("."), "gamecond": ref(COMPLETE)}]),
             text("Label", "HEALTH", 13, [0.05, 0.05, 0.05, 1])])
     bar = obj("DeliveryBar", active=False, comps=[
-        rect((0.5, 1), (0, -16), (300, 30), (0.5, 1)), {"type": "Image", "color": [0, 0, 0, 0.55]}],
+        rect((0.5, 0), (0, 64), (300, 30), (0.5, 0)), {"type": "Image", "color": [0, 0, 0, 0.55]}],
         children=[
             obj("Fill", comps=[rect((0, 0, 1, 1), (0, 0), (-6, -6)),
                                {"type": "Image", "color": [0.98, 0.72, 0.12, 1], "fillMethod": "horizontal",
                                 "fillAmount": 0}]),
             text("Label", "LOAD", 14, [0.05, 0.05, 0.05, 1])])
     job_prompt = obj("JobPrompt", active=False, comps=[
-        rect((0.5, 0.5), (0, 120), (560, 60)), {"type": "Image", "color": [0.12, 0.16, 0.22, 0.94]}],
+        rect((0.5, 0.5), (0, -90), (560, 60)), {"type": "Image", "color": [0.12, 0.16, 0.22, 0.94]}],
         children=[text("Text", "", 18, [0.98, 0.72, 0.12, 1])])
     return [
         hold_button("DrillButton", "DRILL", -110,
