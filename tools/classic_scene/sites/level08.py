@@ -10,6 +10,10 @@ from .parts import *
 
 X = 30.0  # the scoop excavator's column at the depot
 GAP_Z = 24.0
+# The dumper's bay: left behind the scoop excavator working the gap from z = 19, so that
+# the scoop's bucket swung 120 degrees left is over the tub. The marker is entered when the
+# dumper's cab reaches it, 3 m ahead of the dumper's middle.
+DUMPER_BAY = [X - 4.7, 0, 17.2 + 4.0]
 QUARRY = [0.6, 0.55, 0.48, 1]
 WATER_BLUE = [0.2, 0.45, 0.75, 1]
 GREEN = [0.3, 0.85, 0.35, 1]
@@ -24,7 +28,7 @@ def site():
                children=[block("Water", [0, 0.04, 0], [10, 0.04, 12], WATER_BLUE, shadows=False),
                          block("Rim", [0, 0.02, 0], [11, 0.03, 13], [0.45, 0.42, 0.35, 1], shadows=False)])
     return level_root(8, [
-        marker_group("dumperparking", park_pad("Marker", [X + 6, 0, 18], colour=GREEN)),
+        marker_group("dumperparking", park_pad("Marker", DUMPER_BAY, size=(4, 4, 2), colour=GREEN)),
         marker_group("MainParking", park_pad("Marker", [X, 0, 16], colour=[0.3, 0.8, 1.0, 1], active=False)),
         block("RocksWest", [X - 6.3, 2, GAP_Z], [6, 4, 4], QUARRY, collider=True),
         block("RocksEast", [X + 6.3, 2, GAP_Z], [6, 4, 4], QUARRY, collider=True),
