@@ -44,9 +44,13 @@ def site():
     dust = obj("DustStorm", pos=[X, 1.0, ROCK_Z - 2.5],
                comps=jobs.particles(25, 2.0, 1.2, 1.0, [0.78, 0.7, 0.58, 0.55], 80))
     return level_root(5, [
-        marker_group("MainParking", park_pad("Marker", [X, 0, PARK_Z], colour=[0.3, 0.8, 1.0, 1])),
-        marker_group("drillerparking", park_pad("Marker", [X, 0, DEPOT_Z + 7], colour=GREEN, active=False)),
-        marker_group("cutterparking", park_pad("Marker", [X, 0, DEPOT_Z + 7], colour=GREEN, active=False)),
+        # Wide, so that the cutter coming along the yard from the east meets it too.
+        marker_group("MainParking", park_pad("Marker", [X, 0, PARK_Z], size=(14, 4, 8),
+                                             colour=[0.3, 0.8, 1.0, 1])),
+        # The driller backs out of the quarry into its own bay at the depot.
+        marker_group("drillerparking", park_pad("Marker", [X, 0, DEPOT_Z + 2], colour=GREEN, active=False)),
+        # The cutter backs out to the front of the quarry gate (the driller stands at the depot).
+        marker_group("cutterparking", park_pad("Marker", [X, 0, PARK_Z], colour=GREEN, active=False)),
         marker_group("dumperparking", park_pad("Marker", [X + 9, 0, ROCK_Z - 4], colour=GREEN, active=False)),
         rock_wall("WallWest", X - 8, GATE_Z - 1, ROCK_Z + 14),
         rock_wall("WallEast", X + 8, GATE_Z - 1, GATE_Z + 1),
