@@ -6,6 +6,7 @@
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/lifetime.h"
 #include "platform/follow/follow_types.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_system.h"
@@ -27,6 +28,7 @@ constexpr float kSavingOffSeconds = 8.0f;
 }  // namespace
 
 void register_all_types() {
+    register_core_types();
     register_physics_types();
     register_render_types();
     register_tween_types();

@@ -232,7 +232,7 @@ struct ComponentScene {
     std::filesystem::path dir;
     std::unique_ptr<Engine> engine;
 
-    ComponentScene(const std::string& name, const std::string& objects) {
+    ComponentScene(const std::string& name, const std::string& objects, bool load = true) {
         register_physics_types();
         types().add<TriggerCounter>("TriggerCounter");
         debug_log().set_echo(false);
@@ -243,7 +243,8 @@ struct ComponentScene {
         engine = std::make_unique<Engine>(dir.string());
         engine->add(std::make_unique<Physics>(*engine));
         std::string error;
-        if (!engine->scenes().read_build_order(&error) || !engine->scenes().load_now(name, &error))
+        if (!engine->scenes().read_build_order(&error) ||
+            (load && !engine->scenes().load_now(name, &error)))
             throw std::runtime_error(error);
     }
     ~ComponentScene() {
@@ -328,6 +329,90 @@ void BM_Step200TriggerComponents(benchmark::State& state) {
     state.counters["callbacks/step"] = benchmark::Counter(double(calls) / double(steps));
 }
 BENCHMARK(BM_Step200TriggerComponents)->Unit(benchmark::kMicrosecond);
+
+// --- many objects: cost per object and frame, unload ---
+
+// n static box colliders on a grid, one scene object each.
+std::string static_grid(int n) {
+    std::ostringstream s;
+    for (int i = 0; i < n; ++i)
+        s << (i ? ", " : "") << R"({"name": "Post", "position": )"
+          << vec({float(i % 250) * 3, 0.5f, float(i / 250) * 3})
+          << R"(, "components": [{"type": "BoxCollider"}]})";
+    return s.str();
+}
+
+// n boxes with a rigid body resting apart from each other on one ground.
+std::string resting_boxes(int n) {
+    std::ostringstream s;
+    s << R"({"name": "Ground", "position": [370, -0.5, 370],
+             "components": [{"type": "BoxCollider", "size": [800, 1, 800]}]})";
+    for (int i = 0; i < n; ++i)
+        s << R"(, {"name": "Box", "position": )"
+          << vec({float(i % 250) * 3, 0.5f, float(i / 250) * 3})
+          << R"(, "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})";
+    return s.str();
+}
+
+void per_object(benchmark::State& state, double objects) {
+    // Seconds per object and frame (shown in ns by the unit of the case).
+    state.counters["per_object"] = benchmark::Counter(
+        objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Engine frames (one fixed step each) of a scene of static colliders that nothing moves.
+void BM_FrameStaticColliders(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ComponentScene scene("Static" + std::to_string(n), static_grid(n));
+    for (auto _ : state)
+        scene.engine->frame(kDt);
+    per_object(state, n);
+}
+BENCHMARK(BM_FrameStaticColliders)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1);
+
+// Engine frames of boxes at rest on the ground, asleep after the first seconds.
+void BM_FrameRestingBodies(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ComponentScene scene("Resting" + std::to_string(n), resting_boxes(n));
+    for (int i = 0; i < 150; ++i)
+        scene.engine->frame(kDt);
+    for (auto _ : state)
+        scene.engine->frame(kDt);
+    per_object(state, n);
+}
+BENCHMARK(BM_FrameRestingBodies)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+// Loading a scene of n resting boxes into an empty world, and loading it again over itself
+// (the old copy is unloaded first: every body and collider goes), each with its first frame.
+void BM_LoadRestingBodies(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool reload = state.range(1) != 0;
+    std::string name = "Load" + std::to_string(n);
+    std::unique_ptr<ComponentScene> scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!scene) scene = std::make_unique<ComponentScene>(name, resting_boxes(n), reload);
+        state.ResumeTiming();
+        std::string error;
+        if (!scene->engine->scenes().load_now(name, &error)) state.SkipWithError(error.c_str());
+        scene->engine->frame(kDt);  // the first step: what is left of Bullet's work is done
+        state.PauseTiming();
+        if (!reload) scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadRestingBodies)
+    ->ArgNames({"bodies", "reload"})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

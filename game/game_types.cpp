@@ -9,6 +9,7 @@ void register_game_types() {
     register_vehicles_types();
     register_machines_types();
     register_tasks_types();
+    register_combat_types();
 }
 
 }  // namespace bw

@@ -11,6 +11,7 @@ void register_gameplay_types();  ///< gameplay/: set-up, managers, driving, soun
 void register_vehicles_types();  ///< vehicles/: driving controller, cameras, visuals
 void register_machines_types();  ///< machines/: tool input and drivers, hooks, tasks
 void register_tasks_types();     ///< tasks/: level completion, deliveries, road work
+void register_combat_types();    ///< combat/: gun, projectiles, health, breakable stones
 
 /// Registers every game type (idempotent); call once before loading game scenes.
 void register_game_types();

@@ -30,6 +30,15 @@ bool tagged_maincar(const Ref<GameObject>& o) {
 }
 }  // namespace
 
+bool craneworking::publishes_scoop_pose() const {
+    // Every excavator-type machine of a scene has its own driver, and all of them run every
+    // frame: the flag is the scoop excavator's bucket, so only its driver writes it.
+    if (!scoopexcavate) return true;
+    const Transform* upper = CraneUperPart.get();
+    const Transform* root = upper ? upper->parent() : nullptr;
+    return root && &root->game_object() == scoopexcavate.get();
+}
+
 void craneworking::on_start() {
     ScoopNow = false;
 }
@@ -59,7 +68,7 @@ void craneworking::update() {
                !tagged_maincar(cutterexcavate)) {
         set_active(ExcavaotController, false);
     }
-    if (Transform* t = craneTool.get()) {
+    if (Transform* t = craneTool.get(); t && publishes_scoop_pose()) {
         const float qx = t->local_rotation().x;
         ScoopNow = std::round(qx * 100.0f) / 100.0f <= -0.2f;
     }

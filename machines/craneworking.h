@@ -13,7 +13,10 @@
 // When it is not operated it hides the control set unless one of the scene's other
 // excavator-type machines (scoop, driller, cutter) is the "Maincar". Every frame, operated
 // or not, ScoopNow tells whether the bucket is tipped into its release pose (q.x of
-// craneTool, rounded to two places, at most -0.2).
+// craneTool, rounded to two places, at most -0.2). With several excavator-type machines in
+// a scene only the scoop excavator's driver (the one whose machine is `scoopexcavate`, or
+// any driver when that is not set) writes it, so the other machines' tools cannot hide the
+// scoop's pose.
 #pragma once
 
 #include "platform/core/describe.h"
@@ -35,6 +38,7 @@ protected:
     void update() override;
 
 private:
+    bool publishes_scoop_pose() const;
     float maxspeed = 30;
     [[maybe_unused]] float currentspeed = 0;
 };

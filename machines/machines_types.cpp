@@ -1,6 +1,9 @@
 #include "game/game_types.h"
+#include "machines/bridge_drilling.h"
 #include "machines/crane_hook_line.h"
 #include "machines/craneworking.h"
+#include "machines/cutterworking.h"
+#include "machines/driller_working.h"
 #include "machines/fork_lifter.h"
 #include "machines/hook_attach.h"
 #include "machines/hookworking.h"
@@ -8,6 +11,7 @@
 #include "machines/loading_control_script.h"
 #include "machines/longcraneworking.h"
 #include "machines/plow_truck_working.h"
+#include "machines/scoop_working.h"
 #include "machines/stream_working.h"
 #include "machines/tool_input.h"
 #include "machines/truck_tool_working.h"
@@ -34,6 +38,10 @@ void register_machines_types() {
     types().add<ForkLifter>("ForkLifter");
     types().add<loaderTruckworking>("loaderTruckworking");
     types().add<plowTruckWorking>("plowTruckWorking");
+    types().add<ScoopWorking>("ScoopWorking");
+    types().add<DrillerWorking>("DrillerWorking");
+    types().add<cutterworking>("cutterworking");
+    types().add<BridgeDrilling>("BridgeDrilling");
 }
 
 }  // namespace bw

@@ -1,7 +1,11 @@
 #include "game/game_types.h"
 #include "tasks/arrow_set.h"
 #include "tasks/arrow_warrow.h"
+#include "tasks/check_droped_ice.h"
+#include "tasks/dropped_pieces.h"
+#include "tasks/dumper_arow.h"
 #include "tasks/level_complete.h"
+#include "tasks/level_steps.h"
 #include "tasks/mixer_truck_parking.h"
 #include "tasks/nevmeshtarget.h"
 #include "tasks/pointer_check.h"
@@ -28,6 +32,11 @@ void register_tasks_types() {
     types().add<TaskHint>("TaskHint");
     types().add<RoadWorkProgress>("RoadWorkProgress");
     types().add<MixerProgress>("MixerProgress");
+    types().add<levelSteps>("levelSteps");
+    types().add<dumperArow>("dumperArow");
+    types().add<CheckDropedIce>("CheckDropedIce");
+    types().add<checkdropedsurface>("checkdropedsurface");
+    types().add<cudedropscript>("cudedropscript");
 }
 
 }  // namespace bw

@@ -78,6 +78,16 @@ std::vector<TemplateRef> Resources::load_folder(std::string_view resource_path,
 }
 
 GameObject* Resources::instantiate(const Template& t, Transform* parent, std::string* error) {
+    return instantiate_placed(t, nullptr, parent, error);
+}
+
+GameObject* Resources::instantiate(const Template& t, const InstancePlacement& at,
+                                   Transform* parent, std::string* error) {
+    return instantiate_placed(t, &at, parent, error);
+}
+
+GameObject* Resources::instantiate_placed(const Template& t, const InstancePlacement* at,
+                                          Transform* parent, std::string* error) {
     std::string e;
     std::shared_ptr<SceneData> data = build_scene(engine_, t.content, t.file, e);
     if (!data) {
@@ -93,6 +103,12 @@ GameObject* Resources::instantiate(const Template& t, Transform* parent, std::st
     if (parent) {
         // Parent before attaching, so the creation steps see the final hierarchy.
         root->transform().set_parent(parent, false);
+    }
+    if (at) {
+        Transform& root_t = root->transform();
+        if (at->position) root_t.set_position(*at->position);
+        if (at->rotation) root_t.set_rotation(*at->rotation);
+        if (at->local_scale) root_t.set_local_scale(*at->local_scale);
     }
     world.attach(std::move(data->objects));
     return root;

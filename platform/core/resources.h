@@ -10,11 +10,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/value.h"
 
 namespace bw {
@@ -30,6 +32,14 @@ struct Template {
     Value content;     // the whole file: { "objects": [ ... ] }
 };
 using TemplateRef = std::shared_ptr<const Template>;
+
+/// Where a template's instance starts, given to its root before its creation steps; what is
+/// not given keeps the template's own value.
+struct InstancePlacement {
+    std::optional<Vec3> position;     ///< world position
+    std::optional<Quat> rotation;     ///< world rotation
+    std::optional<Vec3> local_scale;  ///< local scale of the root
+};
 
 class Resources {
 public:
@@ -49,6 +59,10 @@ public:
     /// and enable steps run at once. Returns the root, or nullptr (error in `error`).
     GameObject* instantiate(const Template& t, Transform* parent = nullptr,
                             std::string* error = nullptr);
+    /// The same with the root placed as `at` says before its creation steps run, so that
+    /// what it makes then (a rigid body and its colliders) starts there at that size.
+    GameObject* instantiate(const Template& t, const InstancePlacement& at,
+                            Transform* parent = nullptr, std::string* error = nullptr);
 
     /// Registers how assets of type T are loaded from a path relative to the assets folder.
     template <class T>
@@ -72,6 +86,8 @@ public:
     void clear_cache();
 
 private:
+    GameObject* instantiate_placed(const Template& t, const InstancePlacement* at,
+                                   Transform* parent, std::string* error);
     std::shared_ptr<void> load_any(std::type_index type, std::string_view path, std::string* error);
 
     Engine& engine_;

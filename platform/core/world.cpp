@@ -261,6 +261,7 @@ void World::destroy_scene_objects() {
     // A scene load happens between frames: the lists of the old scene can shrink now.
     compact_running();
     std::erase_if(pending_starts_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(timed_destroys_, [](const TimedDestroy& d) { return !d.object; });
 }
 
 void World::compact_running() {
@@ -516,6 +517,30 @@ void World::run_sequences_and_invokes() {
     scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
                                     [](const ScheduledCall& s) { return s.cancelled; }),
                      scheduled_.end());
+
+    std::erase_if(timed_destroys_, [&](const TimedDestroy& d) {
+        GameObject* o = d.object.get();
+        if (!o || o->destroyed_) return true;
+        if (t.time() + kTimeEpsilon < d.due) return false;
+        destroy(o);
+        return true;
+    });
+}
+
+void World::destroy(GameObject* object, double delay) {
+    if (!object || object->destroyed_) return;
+    if (!(delay > 0)) {
+        destroy(object);
+        return;
+    }
+    timed_destroys_.push_back({Ref<GameObject>(object), engine_->time().time() + delay});
+}
+
+size_t World::timed_destroy_count() const {
+    size_t n = 0;
+    for (const TimedDestroy& d : timed_destroys_)
+        if (d.object && !d.object->destroyed_) ++n;
+    return n;
 }
 
 void World::schedule(Component& owner, std::string method, double delay) {

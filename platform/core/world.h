@@ -53,6 +53,12 @@ public:
     /// Destroys an object (and its children) or a component at the end of the frame.
     void destroy(GameObject* object);
     void destroy(Component* component);
+    /// Destroys an object once `delay` seconds of game time have passed (it goes at the end
+    /// of the frame in which the time is up, as destroy does). An object already gone, or
+    /// gone with its scene, is skipped; a later destroy of the same object does not wait.
+    void destroy(GameObject* object, double delay);
+    /// Timed destroys still waiting (for tests and debug views).
+    size_t timed_destroy_count() const;
     /// Keeps the root of `object` alive across scene loads.
     void mark_persistent(GameObject* object);
     /// Destroys every root object that does not survive scene loads, at once.
@@ -114,6 +120,10 @@ private:
         double due;
         bool cancelled = false;
     };
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
 
     void resume(size_t index);
     void take_request(RunningSequence& s);
@@ -136,6 +146,7 @@ private:
     std::vector<Ref<Component>> destroyed_components_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<ScheduledCall> scheduled_;
+    std::vector<TimedDestroy> timed_destroys_;
     uint64_t next_order_ = 1;
 };
 

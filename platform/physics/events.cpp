@@ -48,8 +48,11 @@ uint32_t PhysicsWorld::Impl::add_pair(uint64_t key, const ContactEvent& e) {
     p.event = e;
     p.alive = true;
     p.created = p.seen = step_stamp;
-    bodies[e.body.index].pair_refs.push_back(index);
-    bodies[e.other.index].pair_refs.push_back(index);
+    for (int side = 0; side < 2; ++side) {
+        auto& refs = bodies[side ? e.other.index : e.body.index].pair_refs;
+        p.ref[side] = static_cast<uint32_t>(refs.size());
+        refs.push_back(index);
+    }
     pair_of[key] = index;
     return index;
 }
@@ -58,13 +61,17 @@ void PhysicsWorld::Impl::release_pair(uint32_t index) {
     TrackedPair& p = pairs[index];
     if (!p.alive) return;
     p.alive = false;
-    for (uint32_t side : {p.event.body.index, p.event.other.index}) {
-        auto& refs = bodies[side].pair_refs;
-        auto it = std::find(refs.begin(), refs.end(), index);
-        if (it != refs.end()) {
-            *it = refs.back();
-            refs.pop_back();
-        }
+    // Out of both sides' lists by swapping with their last entries (a ground under
+    // thousands of bodies has thousands of pairs).
+    for (int side = 0; side < 2; ++side) {
+        const uint32_t body = side ? p.event.other.index : p.event.body.index;
+        auto& refs = bodies[body].pair_refs;
+        const uint32_t at = p.ref[side];
+        const uint32_t moved = refs.back();
+        refs[at] = moved;
+        TrackedPair& m = pairs[moved];
+        m.ref[m.event.body.index == body ? 0 : 1] = at;
+        refs.pop_back();
     }
     if (p.trigger()) std::erase(trigger_order, index);
     pair_of.erase(p.key);

@@ -141,11 +141,16 @@ void PhysicsWorld::Impl::flush_removals() {
     for (int i = 0; i < moving.size(); ++i)
         if (moving[i]->getUserIndex() != kRemovedObject) moving[kept++] = moving[i];
     moving.resize(kept);
+    // None of their pairs is left, but Bullet would still scan every remaining pair (twice)
+    // for each of them: an empty cache stands in meanwhile.
+    btOverlappingPairCache* pairs_in_use = broadphase.m_paircache;
+    broadphase.m_paircache = &no_pairs;
     for (RemovedBody& r : removed) {
         for (auto& t : r.triggers)
             world.btCollisionWorld::removeCollisionObject(t.get());
         world.btCollisionWorld::removeCollisionObject(r.rb.get());
     }
+    broadphase.m_paircache = pairs_in_use;
     removed.clear();
 }
 
@@ -203,6 +208,7 @@ int PhysicsWorld::Impl::category(const BodySlot& b) const {
 
 void PhysicsWorld::Impl::add_to_world(uint32_t slot) {
     BodySlot& b = bodies[slot];
+    b.clean_stamp = step_stamp;  // new pairs carry no algorithm until the next step
     int cat = category(b);
     world.addRigidBody(b.rb.get(), cat, category_mask(cat));
     if (!b.use_gravity) b.rb->setGravity(btVector3(0, 0, 0));
@@ -301,6 +307,9 @@ BodyId PhysicsWorld::create_body(const BodyDef& def, std::string* error) {
         return {};
     }
     Impl& m = *impl_;
+    // Bodies removed before (the old scene of a load) leave Bullet first, while few pairs
+    // remain.
+    m.flush_removals();
     uint32_t slot;
     if (!m.free_bodies.empty()) {
         slot = m.free_bodies.back();
@@ -576,25 +585,44 @@ void PhysicsWorld::add_torque(BodyId id, Vec3 t, ForceMode mode) {
     b->rb->activate(true);
 }
 
+namespace {
+// The push of an explosion at `source` (the centre lowered by `upwards`) on a body whose
+// centre of mass is `d` from the centre: away from the source, fading to 0 at the radius.
+bool explosion_push(Vec3 com, Vec3 center, Vec3 source, float radius, float force, Vec3* out) {
+    const float d = distance(com, center);
+    if (d > radius) return false;
+    Vec3 dir = normalize(com - source);
+    if (dir == Vec3{}) dir = Vec3::up();
+    *out = dir * (force * (1.0f - d / radius));
+    return true;
+}
+}  // namespace
+
 void PhysicsWorld::add_explosion_force(Vec3 center, float radius, float force, float upwards,
                                        ForceMode mode) {
     if (!finite(center) || !(radius > 0) || !std::isfinite(force) || !std::isfinite(upwards))
         return;
-    Vec3 source = center - Vec3::up() * upwards;
-    for (BodySlot& b : impl_->bodies) {
-        if (!b.alive || !b.enabled || !b.moving() || b.kinematic) continue;
-        Vec3 com = from_bt(b.rb->getCenterOfMassPosition());
-        float d = distance(com, center);
-        if (d > radius) continue;
-        Vec3 dir = normalize(com - source);
-        if (dir == Vec3{}) dir = Vec3::up();
-        Vec3 f = dir * (force * (1.0f - d / radius));
-        if (mode == ForceMode::Force)
-            b.rb->applyCentralForce(to_bt(f));
-        else
-            b.rb->applyCentralImpulse(to_bt(f));
-        b.rb->activate(true);
-    }
+    for (uint32_t i = 0; i < impl_->bodies.size(); ++i)
+        if (impl_->bodies[i].alive)
+            add_explosion_force(impl_->body_id(i), center, radius, force, upwards, mode);
+}
+
+void PhysicsWorld::add_explosion_force(BodyId id, Vec3 center, float radius, float force,
+                                       float upwards, ForceMode mode) {
+    if (!finite(center) || !(radius > 0) || !std::isfinite(force) || !std::isfinite(upwards))
+        return;
+    BodySlot* b = impl_->body(id);
+    if (!b || !b->enabled || !b->moving() || b->kinematic) return;
+    Vec3 f;
+    const Vec3 source = center - Vec3::up() * upwards;
+    if (!explosion_push(from_bt(b->rb->getCenterOfMassPosition()), center, source, radius, force,
+                        &f))
+        return;
+    if (mode == ForceMode::Force)
+        b->rb->applyCentralForce(to_bt(f));
+    else
+        b->rb->applyCentralImpulse(to_bt(f));
+    b->rb->activate(true);
 }
 
 bool PhysicsWorld::is_sleeping(BodyId id) const {

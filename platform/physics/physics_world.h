@@ -89,6 +89,10 @@ public:
     /// a point `upwards` metres below it, with `force` fading linearly to 0 at the radius.
     void add_explosion_force(Vec3 center, float radius, float force, float upwards = 0,
                              ForceMode mode = ForceMode::Force);
+    /// The same push on one body: nothing when its centre of mass lies beyond `radius`, or
+    /// when it is static, kinematic or disabled.
+    void add_explosion_force(BodyId body, Vec3 center, float radius, float force, float upwards = 0,
+                             ForceMode mode = ForceMode::Force);
 
     bool is_sleeping(BodyId body) const;
     void wake_up(BodyId body);

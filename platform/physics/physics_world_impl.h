@@ -81,6 +81,9 @@ struct BodySlot {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     int vehicle = -1;  // vehicle slot driving this chassis
+    // The step count when the body's pairs last had no collision algorithm cached (Bullet
+    // makes them in steps): a shape change before the next step needs no clean-up.
+    uint32_t clean_stamp = 0;
     bool moving() const { return type == BodyType::Dynamic; }
 };
 
@@ -112,6 +115,7 @@ struct TrackedPair {
     ContactEvent event;
     uint32_t seen = 0;     // the last step it touched in
     uint32_t created = 0;  // the step it began in
+    uint32_t ref[2] = {};  // its place in each side's pair_refs (body, then other)
     bool alive = false;
     bool trigger() const { return (key >> 63) != 0; }
 };
@@ -159,6 +163,7 @@ struct PhysicsWorld::Impl {
     uint32_t step_stamp = 0;
     std::vector<ContactEvent> events;
     std::vector<RemovedBody> removed;        // out of our world, not yet out of Bullet's
+    btHashedOverlappingPairCache no_pairs;   // stands in for the pair cache while they go
     std::vector<btVector3> velocity_before;  // per body slot: linear, angular of the step start
     bool report_collision_stay = false;
     float last_dt = 0.02f;

@@ -99,9 +99,10 @@ void Rigidbody::on_disable() {
     for (Collider* c : attached)
         c->detached();
     physics.remove(id_);
-    // Colliders that go on running become static (or join another body above).
+    // Colliders that go on running become static (or join another body above); those whose
+    // object is being destroyed with it (a scene unload) are left to go.
     for (Collider* c : attached)
-        if (c->is_active_and_enabled()) c->reattach();
+        if (c->is_active_and_enabled() && !c->game_object().is_destroyed()) c->reattach();
 }
 
 void Rigidbody::attach(Collider& c) {
@@ -160,6 +161,12 @@ void Rigidbody::set_angular_velocity(Vec3 w) {
 }
 void Rigidbody::add_force(Vec3 force, ForceMode mode) {
     if (!body_.is_null()) Physics::of(engine()).world().add_force(body_, force, mode);
+}
+void Rigidbody::add_explosion_force(float force, Vec3 center, float radius, float upwards,
+                                    ForceMode mode) {
+    if (!body_.is_null())
+        Physics::of(engine()).world().add_explosion_force(body_, center, radius, force, upwards,
+                                                          mode);
 }
 bool Rigidbody::is_sleeping() const {
     return !body_.is_null() && Physics::of(engine()).world().is_sleeping(body_);

@@ -41,6 +41,10 @@ public:
     Vec3 angular_velocity() const;
     void set_angular_velocity(Vec3 w);
     void add_force(Vec3 force, ForceMode mode = ForceMode::Force);
+    /// Pushes this body away from `center` with `force` fading to 0 at `radius` (nothing
+    /// beyond it), from a point `upwards` below the centre; a kinematic body is not moved.
+    void add_explosion_force(float force, Vec3 center, float radius, float upwards = 0,
+                             ForceMode mode = ForceMode::Force);
     bool is_sleeping() const;
 
     static void describe(Describe<Rigidbody>& d);

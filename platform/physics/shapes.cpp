@@ -257,10 +257,12 @@ void PhysicsWorld::Impl::rebuild_shape(uint32_t slot, const Pose& pose) {
 
     btRigidBody& rb = *b.rb;
     rb.setCollisionShape(shape);
-    if (b.enabled && rb.getBroadphaseHandle()) {
-        // Cached collision algorithms belong to the old shape.
+    if (b.enabled && rb.getBroadphaseHandle() && b.clean_stamp != step_stamp) {
+        // Cached collision algorithms belong to the old shape. (Bullet scans every pair for
+        // this: a body given its shapes before it first steps, as a scene load does, skips it.)
         broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rb.getBroadphaseHandle(),
                                                                   &dispatcher);
+        b.clean_stamp = step_stamp;
     }
     b.compound = std::move(compound);
     if (!b.solids.empty()) {

@@ -24,6 +24,24 @@ namespace {
 
 constexpr const char* kDefaultFont = "fonts/DejaVuSans";
 constexpr int kPurgeEvery = 300;  // frames between sweeps of GPU copies nobody uses
+// A renderer whose object moved within this many drawn frames casts into the moving casters'
+// shadow map.
+constexpr int kStillFrames = 60;
+
+bool moved_lately(MeshRenderer& r) {
+    MeshRenderer::DrawState& d = r.draw_state();
+    const std::uint64_t v = r.transform().pose_version();
+    if (d.pose_version == 0) {  // first drawn: as it stands
+        d.pose_version = v;
+        d.still_frames = kStillFrames;
+    } else if (v != d.pose_version) {
+        d.pose_version = v;
+        d.still_frames = 0;
+    } else if (d.still_frames < kStillFrames) {
+        ++d.still_frames;
+    }
+    return d.still_frames < kStillFrames;
+}
 
 }  // namespace
 
@@ -217,6 +235,7 @@ void Graphics::gather_scene() {
             item.texture = texture(m.texture.path, true);
         item.texture_offset = m.texture_offset;
         item.cast_shadows = r->castShadows;
+        item.moving = moved_lately(*r);
         f.items.push_back(item);
     }
 

@@ -246,4 +246,26 @@ std::string_view primitive_name(Primitive shape) {
     return kPrimitiveNames[static_cast<std::size_t>(shape)];
 }
 
+MeshData triangle_mesh(const MeshData& source, std::size_t triangle) {
+    MeshData out;
+    if (triangle >= source.triangle_count()) return out;
+    const std::size_t n = source.positions.size();
+    const std::uint32_t* corner = &source.indices[triangle * 3];
+    for (int j = 0; j < 3; ++j)
+        if (corner[j] >= n) return out;
+    const bool has_normals = source.normals.size() == n;
+    const bool has_uvs = source.uvs.size() == n;
+    const Vec3 a = source.positions[corner[0]], b = source.positions[corner[1]],
+               c = source.positions[corner[2]];
+    Vec3 face = normalize(cross(b - a, c - a));
+    if (face == Vec3{}) face = Vec3::up();
+    for (int j = 0; j < 3; ++j) {
+        out.positions.push_back(source.positions[corner[j]]);
+        out.normals.push_back(has_normals ? source.normals[corner[j]] : face);
+        out.uvs.push_back(has_uvs ? source.uvs[corner[j]] : Vec2{});
+    }
+    out.indices = {0, 1, 2, 2, 1, 0};
+    return out;
+}
+
 }  // namespace bw

@@ -10,6 +10,7 @@
 //   plane     10 x 10 on XZ, facing +Y
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,7 +36,15 @@ struct MeshData {
     void compute_normals();
     /// Axis-aligned bounds of the positions (both zero when empty).
     void bounds(Vec3* min, Vec3* max) const;
+    /// Whole triangles in the index list.
+    std::size_t triangle_count() const { return indices.size() / 3; }
 };
+
+/// A mesh of one triangle of `source` (0-based `triangle` < source.triangle_count()): its
+/// three vertices with their positions, normals and UVs, and the index list 0 1 2 2 1 0, so
+/// that it is drawn from both sides. Without normals in the source the triangle's own face
+/// normal is used. An empty mesh when `triangle` or one of its indices is out of range.
+MeshData triangle_mesh(const MeshData& source, std::size_t triangle);
 
 /// Levels of detail of the round primitives: 0 is the finest (24 segments around), 2 the
 /// coarsest (8 segments); the cube and the plane are the same at every level.

@@ -12,6 +12,7 @@
 // renderer uses it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,14 @@ public:
     /// has a mesh.
     bool is_drawn() const;
 
+    /// Kept by the drawing code: the object's pose version when last drawn and the frames
+    /// drawn since it changed (what moves lately casts into the small shadow map).
+    struct DrawState {
+        std::uint64_t pose_version = 0;
+        int still_frames = 0;
+    };
+    DrawState& draw_state() { return draw_state_; }
+
     // The material's values, as scene files and scripts see them.
     Color color() const { return material().color; }
     void set_color(Color c) { material().color = c; }
@@ -81,6 +90,7 @@ private:
     std::string material_name_;
     bool bound_ = false;
     bool awake_ = false;  // values authored before the creation step stay the renderer's own
+    DrawState draw_state_;
 };
 
 }  // namespace bw

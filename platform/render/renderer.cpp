@@ -230,7 +230,8 @@ struct Renderer::Impl {
     struct LitProgram {
         GLuint id = 0;
         GLint view_proj, light_view_proj, normal_offset, texture, shadow_map, light_dir,
-            light_color, sky, ground, shadow_strength, shadow_texel;
+            light_color, sky, ground, shadow_strength, shadow_texel, moving_view_proj,
+            moving_normal_offset, moving_map, moving_texel, moving_used, still_used;
     };
     std::array<LitProgram, 8> lit_programs{};
     GLuint depth_program = 0, billboard_program = 0, line_program = 0, ui_program = 0,
@@ -256,11 +257,33 @@ struct Renderer::Impl {
     std::vector<float> merged_key, merged_key_last;
     std::vector<float> merged_vertices;
     std::vector<std::uint32_t> merged_indices;
-    GLuint shadow_fbo = 0, shadow_texture = 0;
+    // Two shadow maps: one for the casters that stand still, kept while its box holds the
+    // view's needs, and a smaller one for the casters that moved lately (a driven car),
+    // redrawn as they move. Receivers take the darker of the two.
+    struct ShadowMap {
+        GLuint fbo = 0, texture = 0;
+        int size = 0;
+        Mat4 view_proj;
+        float texel = 0;  // metres per texel
+        bool used = false;
+        LightBox box;  // what the map covers, in the light's space
+        std::vector<Entry> entries;
+        std::vector<Batch> batches;
+        // What the map holds: the light matrix, then per caster batch its mesh, sidedness
+        // and count, then the casters' instance data. It is redrawn only when this changes.
+        std::vector<float> key, key_last;
+    };
+    ShadowMap still_map, moving_map;
     bool shadows_on = true;  // false: the quality setting turned shadows off
-    // What the shadow map holds: the light matrix, then per caster batch its mesh, sidedness
-    // and count, then the casters' instance data. The map is redrawn only when this changes.
-    std::vector<float> shadow_key, shadow_key_last;
+    Quat kept_light;         // the light the still map's box was fitted for
+    // Casters of the view being drawn, with their bounds in the light's space.
+    struct Caster {
+        Entry entry;
+        Vec3 centre;
+        float radius;
+        bool moving;
+    };
+    std::vector<Caster> casters;
     GLuint billboard_vao = 0, billboard_quad = 0, billboard_vbo = 0;
     std::size_t billboard_capacity = 0;
     GLuint line_vao = 0, line_vbo = 0;
@@ -270,8 +293,8 @@ struct Renderer::Impl {
     GLuint empty_vao = 0;
 
     // Per-frame scratch, kept to avoid reallocations.
-    std::vector<Entry> entries, shadow_entries;
-    std::vector<Batch> batches, shadow_batches;
+    std::vector<Entry> entries;
+    std::vector<Batch> batches;
     std::vector<float> instance_data;
     std::vector<std::uint32_t> order;
     std::vector<float> scratch;
@@ -300,8 +323,10 @@ struct Renderer::Impl {
         glDeleteBuffers(4, buffers);
         GLuint vaos[] = {billboard_vao, line_vao, ui_vao, empty_vao};
         glDeleteVertexArrays(4, vaos);
-        if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
-        if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+        for (ShadowMap* m : {&still_map, &moving_map}) {
+            if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
+            if (m->texture) glDeleteTextures(1, &m->texture);
+        }
     }
 
     bool build_programs(std::string* error) {
@@ -327,6 +352,12 @@ struct Renderer::Impl {
             p.ground = u("u_ground");
             p.shadow_strength = u("u_shadow_strength");
             p.shadow_texel = u("u_shadow_texel");
+            p.moving_view_proj = u("u_moving_view_proj");
+            p.moving_normal_offset = u("u_moving_normal_offset");
+            p.moving_map = u("u_moving_map");
+            p.moving_texel = u("u_moving_texel");
+            p.moving_used = u("u_moving_used");
+            p.still_used = u("u_still_used");
         }
         depth_program = link("depth", s::kDepthVertex, s::kDepthFragment, error);
         if (!depth_program) return false;
@@ -379,31 +410,26 @@ struct Renderer::Impl {
         }
         glBindVertexArray(0);
 
-        // Shadow map: a depth texture compared in the sampler (hardware PCF).
+        // Shadow maps: depth textures compared in the sampler (hardware PCF).
         shadows_on = def.shadow_map_size > 0;
-        int size = std::clamp(def.shadow_map_size, 256, 8192);
-        def.shadow_map_size = size;
-        glGenTextures(1, &shadow_texture);
-        glBindTexture(GL_TEXTURE_2D, shadow_texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadow_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture,
-                               0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            *error = "renderer: the shadow map framebuffer is incomplete";
-            return false;
+        def.shadow_map_size = std::clamp(def.shadow_map_size, 256, 8192);
+        for (ShadowMap* m : {&still_map, &moving_map}) {
+            glGenTextures(1, &m->texture);
+            glGenFramebuffers(1, &m->fbo);
+        }
+        size_shadow_maps();
+        for (ShadowMap* m : {&still_map, &moving_map}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, m->fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m->texture,
+                                   0);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+            GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (status != GL_FRAMEBUFFER_COMPLETE) {
+                *error = "renderer: the shadow map framebuffer is incomplete";
+                return false;
+            }
         }
 
         // Billboards: a unit square drawn once per particle.
@@ -449,6 +475,27 @@ struct Renderer::Impl {
         glGenVertexArrays(1, &empty_vao);
         glBindVertexArray(0);
         return true;
+    }
+
+    // (Re)allocates both maps for def.shadow_map_size: the moving casters' map has half the
+    // texels along each side (it covers a few vehicles, not the view).
+    void size_shadow_maps() {
+        still_map.size = def.shadow_map_size;
+        moving_map.size = std::max(256, def.shadow_map_size / 2);
+        for (ShadowMap* m : {&still_map, &moving_map}) {
+            glBindTexture(GL_TEXTURE_2D, m->texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m->size, m->size, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            m->key_last.clear();
+            m->box = LightBox{};
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     const GpuTexture* texture(TextureId id) const {
@@ -522,15 +569,12 @@ struct Renderer::Impl {
         }
     }
 
-    // Culls, picks levels of detail, sorts the items into batches for the view and for the
-    // shadow map, and uploads their instance data.
-    // With `light_inv` (the light's space), casters across `slice` (the part of the view that
-    // gets shadows) go to the shadow list and `casters` grows around them.
-    void build_batches(const SceneFrame& frame, const Mat4& view_proj, float viewport_height,
-                       const Quat* light_inv, const LightBox& slice, LightBox* casters) {
+    // Culls and picks levels of detail for the view; with `light_inv` (the light's space)
+    // every caster is listed with its bounds there, for the shadow maps to choose from.
+    void build_entries(const SceneFrame& frame, const Mat4& view_proj, float viewport_height,
+                       const Quat* light_inv) {
         entries.clear();
-        shadow_entries.clear();
-        instance_data.clear();
+        casters.clear();
         const CameraView& cam = frame.camera;
         const Vec3 eye = cam.position;
         const Vec3 forward = cam.rotation * Vec3::forward();
@@ -564,19 +608,21 @@ struct Renderer::Impl {
             if (!sphere_outside(planes, centre, radius)) entries.push_back(e);
             // Flat meshes (planes) lie on what they would shadow: they cast nothing visible.
             if (light_inv && it.cast_shadows && !last_mesh->flat) {
-                Vec3 lc = *light_inv * centre;
-                if (slice.overlaps_across(lc, radius)) {
-                    casters->add(lc, radius);
-                    e.transparent = false;  // shadows are opaque whatever the tint
-                    // Casters draw at the coarsest detail: its faces lie inside the finer
-                    // surface, so they never shadow the lit side of their own shape.
-                    if (last_mesh->coarser.back()) e.mesh = last_mesh->coarser.back();
-                    shadow_entries.push_back(e);
-                }
+                e.transparent = false;  // shadows are opaque whatever the tint
+                // Casters draw at the coarsest detail: its faces lie inside the finer
+                // surface, so they never shadow the lit side of their own shape.
+                if (last_mesh->coarser.back()) e.mesh = last_mesh->coarser.back();
+                casters.push_back({e, *light_inv * centre, radius, it.moving});
             }
         }
+    }
+
+    // Sorts the view's and the shadow maps' entries into batches and uploads their instances.
+    void upload_batches(const SceneFrame& frame) {
+        instance_data.clear();
         make_batches(entries, frame, &batches);
-        make_batches(shadow_entries, frame, &shadow_batches);
+        for (ShadowMap* m : {&still_map, &moving_map})
+            make_batches(m->entries, frame, &m->batches);
         merge_batches();
         ring_slot = (ring_slot + 1) % kInstanceRing;
         instance_vbo = instance_ring[static_cast<std::size_t>(ring_slot)];
@@ -602,7 +648,7 @@ struct Renderer::Impl {
     void merge_batches() {
         merged_key.clear();
         std::uint32_t index_base = 0;
-        for (std::vector<Batch>* list : {&batches, &shadow_batches})
+        for (std::vector<Batch>* list : {&batches, &still_map.batches, &moving_map.batches})
             for (Batch& b : *list) {
                 if (!def.merge_batches || !mergeable(b)) continue;
                 b.merged = true;
@@ -620,7 +666,7 @@ struct Renderer::Impl {
 
         merged_vertices.clear();
         merged_indices.clear();
-        for (const std::vector<Batch>* list : {&batches, &shadow_batches})
+        for (const std::vector<Batch>* list : {&batches, &still_map.batches, &moving_map.batches})
             for (const Batch& b : *list) {
                 if (!b.merged) continue;
                 const GpuMesh& m = *b.mesh;
@@ -719,52 +765,104 @@ struct Renderer::Impl {
         return box;
     }
 
-    // The shadow map's orthographic box: across the light, the part of the view slice that
-    // the casters cover; along it, from the nearest caster to the farthest point of the slice.
-    // Sizes are rounded up to whole steps and the corner snapped to whole texels, so the box
-    // (and the map drawn in it) stays the same while the view moves less than a texel, and
-    // shadow edges do not crawl.
-    Mat4 light_matrix(const Quat& light_inv, const LightBox& slice, const LightBox& casters,
-                      float* texel_world) const {
-        constexpr float kStep = 2.0f;  // metres: box sizes are whole steps
-        const float size = static_cast<float>(def.shadow_map_size);
-        Vec3 lo{std::max(slice.lo.x, casters.lo.x), std::max(slice.lo.y, casters.lo.y),
-                std::min(slice.lo.z, casters.lo.z)};
-        Vec3 hi{std::min(slice.hi.x, casters.hi.x), std::min(slice.hi.y, casters.hi.y), slice.hi.z};
-        auto fit = [&](float& a, float& b) {
-            float extent = std::max(kStep, std::ceil((b - a) / kStep) * kStep);
-            float texel = extent / size;
-            a = std::floor(a / texel) * texel;
-            b = a + extent;
-            return texel;
-        };
-        float tx = fit(lo.x, hi.x), ty = fit(lo.y, hi.y);
-        lo.z = std::floor(lo.z / kStep) * kStep - kStep;
-        hi.z = std::ceil(hi.z / kStep) * kStep + kStep;
-        *texel_world = std::max(tx, ty);
-        return Mat4::orthographic(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * Mat4::rotation(light_inv);
+    // Rounds a box out to whole `step`s across the light (so its texel size holds while the
+    // needs inside it change a little) and snaps its corner to whole texels of a map of
+    // `size`, so shadow edges do not crawl; along the light, to whole steps as well.
+    static LightBox round_box(LightBox box, float step, int size) {
+        for (float* lo : {&box.lo.x, &box.lo.y}) {
+            float* hi = lo == &box.lo.x ? &box.hi.x : &box.hi.y;
+            float extent = std::max(step, std::ceil((*hi - *lo) / step) * step);
+            float texel = extent / static_cast<float>(size);
+            *lo = std::floor(*lo / texel) * texel;
+            *hi = *lo + extent;
+        }
+        box.lo.z = std::floor(box.lo.z / step) * step - step;
+        box.hi.z = std::ceil(box.hi.z / step) * step + step;
+        return box;
     }
 
-    // True when the casters or the light matrix differ from what the shadow map was drawn
-    // from; a still scene seen from a still camera reuses its map.
-    bool shadow_map_changed(const Mat4& light_vp) {
-        shadow_key.assign(&light_vp.m[0][0], &light_vp.m[0][0] + 16);
-        for (const Batch& b : shadow_batches)
-            shadow_key.insert(shadow_key.end(),
-                              {static_cast<float>(b.mesh->id), b.mesh->double_sided ? 1.0f : 0.0f,
-                               static_cast<float>(b.count)});
-        const auto first = std::size_t{shadow_batches.front().first} * kInstanceFloats;
-        shadow_key.insert(shadow_key.end(),
-                          instance_data.begin() + static_cast<std::ptrdiff_t>(first),
-                          instance_data.end());
-        if (shadow_key == shadow_key_last) return false;
-        std::swap(shadow_key, shadow_key_last);
+    static bool holds(const LightBox& outer, const LightBox& inner) {
+        return !outer.empty() && inner.lo.x >= outer.lo.x && inner.lo.y >= outer.lo.y &&
+               inner.lo.z >= outer.lo.z && inner.hi.x <= outer.hi.x && inner.hi.y <= outer.hi.y &&
+               inner.hi.z <= outer.hi.z;
+    }
+
+    // What the casters of one kind need: across the light, where they reach into the view
+    // slice; along it, from the nearest of them to the farthest point of the slice.
+    LightBox needs(const LightBox& slice, bool moving) const {
+        LightBox need;
+        for (const Caster& c : casters)
+            if (c.moving == moving && slice.overlaps_across(c.centre, c.radius))
+                need.add(c.centre, c.radius);
+        if (need.empty()) return need;
+        need.lo = {std::max(need.lo.x, slice.lo.x), std::max(need.lo.y, slice.lo.y),
+                   std::min(need.lo.z, slice.lo.z)};
+        need.hi = {std::min(need.hi.x, slice.hi.x), std::min(need.hi.y, slice.hi.y), slice.hi.z};
+        return need;
+    }
+
+    // Picks the map's box and its casters. The still casters' map has room around what the
+    // view needs and keeps its box while the needs stay inside it (and it is not more than
+    // twice too large), so a moving camera reuses the map for many frames; the moving
+    // casters' map is fitted closely.
+    void fit_map(ShadowMap& m, const LightBox& slice, const Quat& light_inv, bool moving) {
+        m.entries.clear();
+        m.used = false;
+        LightBox need = needs(slice, moving);
+        if (need.empty()) return;
+        constexpr float kStillStep = 4.0f, kMovingStep = 1.0f;  // metres
+        const float step = moving ? kMovingStep : kStillStep;
+        LightBox fresh = need;
+        if (!moving) {
+            float mx = std::max(kStillStep, 0.25f * (need.hi.x - need.lo.x));
+            float my = std::max(kStillStep, 0.25f * (need.hi.y - need.lo.y));
+            fresh.lo = {need.lo.x - mx, need.lo.y - my, need.lo.z - kStillStep};
+            fresh.hi = {need.hi.x + mx, need.hi.y + my, need.hi.z + kStillStep};
+        }
+        fresh = round_box(fresh, step, m.size);
+        const LightBox& kept = m.box;
+        bool keep = !moving && holds(kept, need) && kept_light == light_inv &&
+                    kept.hi.x - kept.lo.x <= 2 * (fresh.hi.x - fresh.lo.x) &&
+                    kept.hi.y - kept.lo.y <= 2 * (fresh.hi.y - fresh.lo.y);
+        LightBox box = keep ? kept : fresh;
+        // Every caster of the kind across the box casts into it: the box reaches towards the
+        // light far enough for all of them.
+        for (const Caster& c : casters)
+            if (c.moving == moving && box.overlaps_across(c.centre, c.radius)) {
+                m.entries.push_back(c.entry);
+                box.lo.z = std::min(box.lo.z, std::floor((c.centre.z - c.radius) / step) * step);
+            }
+        m.box = box;
+        if (!moving) kept_light = light_inv;
+        m.texel = std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) / static_cast<float>(m.size);
+        m.view_proj =
+            Mat4::orthographic(box.lo.x, box.hi.x, box.lo.y, box.hi.y, box.lo.z, box.hi.z) *
+            Mat4::rotation(light_inv);
+        m.used = !m.entries.empty();
+    }
+
+    // True when the casters or the light matrix differ from what the map was drawn from.
+    bool shadow_map_changed(ShadowMap& m) {
+        m.key.assign(&m.view_proj.m[0][0], &m.view_proj.m[0][0] + 16);
+        for (const Batch& b : m.batches) {
+            m.key.insert(m.key.end(),
+                         {static_cast<float>(b.mesh->id), b.mesh->double_sided ? 1.0f : 0.0f,
+                          static_cast<float>(b.count)});
+            const auto first = std::size_t{b.first} * kInstanceFloats;
+            m.key.insert(
+                m.key.end(), instance_data.begin() + static_cast<std::ptrdiff_t>(first),
+                instance_data.begin() +
+                    static_cast<std::ptrdiff_t>(first + std::size_t{b.count} * kInstanceFloats));
+        }
+        if (m.key == m.key_last) return false;
+        std::swap(m.key, m.key_last);
         return true;
     }
 
-    void shadow_pass(const Mat4& light_vp) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-        glViewport(0, 0, def.shadow_map_size, def.shadow_map_size);
+    void shadow_pass(const ShadowMap& m) {
+        ++stats.shadow_passes;
+        glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+        glViewport(0, 0, m.size, m.size);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -775,8 +873,8 @@ struct Renderer::Impl {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glUseProgram(depth_program);
-        glUniformMatrix4fv(depth_light_vp, 1, GL_FALSE, &light_vp.m[0][0]);
-        for (const Batch& b : shadow_batches) {
+        glUniformMatrix4fv(depth_light_vp, 1, GL_FALSE, &m.view_proj.m[0][0]);
+        for (const Batch& b : m.batches) {
             set_cull(b.mesh->double_sided);
             draw_batch(b);
         }
@@ -872,16 +970,19 @@ struct Renderer::Impl {
         const Mat4 view_proj = f.camera.projection_matrix(aspect) * f.camera.view_matrix();
 
         bool shadows = shadows_on && f.has_light && f.light.shadows && f.light.intensity > 0.0f;
-        Mat4 light_vp;
-        float texel = 0.0f;
         const Quat light_inv = light_rotation(f).inverse();
+        build_entries(f, view_proj, static_cast<float>(vh), shadows ? &light_inv : nullptr);
         const LightBox slice = shadows ? view_slice(f, aspect, light_inv) : LightBox{};
-        LightBox casters;
-        build_batches(f, view_proj, static_cast<float>(vh), shadows ? &light_inv : nullptr, slice,
-                      &casters);
-        shadows = shadows && !shadow_batches.empty();
-        if (shadows) light_vp = light_matrix(light_inv, slice, casters, &texel);
-        if (shadows && shadow_map_changed(light_vp)) shadow_pass(light_vp);
+        for (ShadowMap* m : {&still_map, &moving_map}) {
+            if (shadows)
+                fit_map(*m, slice, light_inv, m == &moving_map);
+            else
+                m->used = false, m->entries.clear();
+        }
+        upload_batches(f);
+        shadows = shadows && (still_map.used || moving_map.used);
+        for (ShadowMap* m : {&still_map, &moving_map})
+            if (m->used && shadow_map_changed(*m)) shadow_pass(*m);
 
         glViewport(vx, vy, vw, vh);
         glScissor(vx, vy, vw, vh);
@@ -901,7 +1002,9 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
 
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadow_texture);
+        glBindTexture(GL_TEXTURE_2D, still_map.texture);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, moving_map.texture);
         glActiveTexture(GL_TEXTURE0);
 
         const Vec3 dir = normalize(f.light.direction);
@@ -916,8 +1019,14 @@ struct Renderer::Impl {
             const LitProgram& p = lit_programs[static_cast<std::size_t>(flags)];
             glUseProgram(p.id);
             glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, &view_proj.m[0][0]);
-            glUniformMatrix4fv(p.light_view_proj, 1, GL_FALSE, &light_vp.m[0][0]);
-            glUniform1f(p.normal_offset, texel * 1.5f);
+            glUniformMatrix4fv(p.light_view_proj, 1, GL_FALSE, &still_map.view_proj.m[0][0]);
+            glUniform1f(p.normal_offset, still_map.texel * 1.5f);
+            glUniformMatrix4fv(p.moving_view_proj, 1, GL_FALSE, &moving_map.view_proj.m[0][0]);
+            glUniform1f(p.moving_normal_offset, moving_map.texel * 1.5f);
+            glUniform1i(p.moving_map, 2);
+            glUniform1f(p.moving_texel, 1.0f / static_cast<float>(moving_map.size));
+            glUniform1i(p.moving_used, moving_map.used ? 1 : 0);
+            glUniform1i(p.still_used, still_map.used ? 1 : 0);
             glUniform1i(p.texture, 0);
             glUniform1i(p.shadow_map, 1);
             glUniform3f(p.light_dir, dir.x, dir.y, dir.z);
@@ -926,7 +1035,7 @@ struct Renderer::Impl {
             glUniform3f(p.sky, f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
             glUniform3f(p.ground, f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
             glUniform1f(p.shadow_strength, clamp01(f.light.shadow_strength));
-            glUniform1f(p.shadow_texel, 1.0f / static_cast<float>(def.shadow_map_size));
+            glUniform1f(p.shadow_texel, 1.0f / static_cast<float>(still_map.size));
         };
         auto draw_lit = [&](bool transparent) {
             for (const Batch& b : batches) {
@@ -1197,11 +1306,7 @@ void Renderer::set_shadow_map_size(int texels) {
     int size = std::clamp(texels, 256, 8192);
     if (size == m.def.shadow_map_size) return;
     m.def.shadow_map_size = size;
-    glBindTexture(GL_TEXTURE_2D, m.shadow_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    m.shadow_key_last.clear();
+    m.size_shadow_maps();
 }
 
 int Renderer::shadow_map_size() const {

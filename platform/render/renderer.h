@@ -77,6 +77,9 @@ struct DrawItem {
     Vec2 texture_scale{1, 1};
     bool lit = true;  ///< false: the tinted texture as it is
     bool cast_shadows = true;
+    /// Moved lately: casts into the small shadow map redrawn as it moves, so that the large
+    /// map of what stands still is kept.
+    bool moving = false;
 };
 
 /// A camera-facing square (particles). Untextured billboards draw as soft round dots.
@@ -110,6 +113,7 @@ struct RenderStats {
     int draw_calls = 0;
     int instances = 0;
     std::int64_t triangles = 0;
+    int shadow_passes = 0;  ///< shadow maps drawn (not kept from an earlier frame)
 };
 
 class Renderer {

@@ -19,10 +19,13 @@ layout(location = 8) in vec4 i_uv;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
 uniform float u_normal_offset;
+uniform mat4 u_moving_view_proj;
+uniform float u_moving_normal_offset;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_light_pos;
+out vec4 v_moving_pos;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -42,6 +45,7 @@ void main() {
     v_normal = n;
 #ifdef SHADOWS
     v_light_pos = u_light_view_proj * vec4(world.xyz + n * u_normal_offset, 1.0);
+    v_moving_pos = u_moving_view_proj * vec4(world.xyz + n * u_moving_normal_offset, 1.0);
 #endif
 #endif
     gl_Position = u_view_proj * world;
@@ -53,8 +57,13 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_light_pos;
+in vec4 v_moving_pos;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
+uniform sampler2DShadow u_moving_map;
+uniform float u_moving_texel;
+uniform bool u_still_used;
+uniform bool u_moving_used;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_sky;
@@ -63,14 +72,18 @@ uniform float u_shadow_strength;
 uniform float u_shadow_texel;
 out vec4 frag_color;
 #ifdef SHADOWS
-float shadow_factor() {
-    vec3 p = v_light_pos.xyz / v_light_pos.w * 0.5 + 0.5;
+float lookup(sampler2DShadow map, vec4 pos) {
+    vec3 p = pos.xyz / pos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Two bilinear comparisons half a texel apart: a soft edge for little cost.
-    float d = 0.5 * u_shadow_texel;
-    float s = texture(u_shadow_map, vec3(p.xy + vec2(-d, d), p.z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(d, -d), p.z));
-    return s * 0.5;
+    // One bilinear comparison (four texels): a soft edge one texel wide. Software GL pays
+    // for every sample on every shaded pixel, so this is the whole cost of shadows there.
+    return texture(map, p);
+}
+// The darker of the still casters' map and the moving casters' one.
+float shadow_factor() {
+    float s = u_still_used ? lookup(u_shadow_map, v_light_pos) : 1.0;
+    if (u_moving_used) s = min(s, lookup(u_moving_map, v_moving_pos));
+    return s;
 }
 #endif
 void main() {

@@ -239,6 +239,9 @@ TEST_F(ToolDriversTest, ScoopNowFollowsTheBucketPoseOperatedOrNot) {
     };
     // q.x = sin(angle / 2); -0.2 is about -23.07 degrees; -0.195 rounds to -0.2.
     const Case cases[] = {{0, false}, {-20, false}, {-22.5f, true}, {-40, true}, {10, false}};
+    // This excavator is the scene's scoop excavator.
+    auto* driver = object("/Excavator").get_component<craneworking>();
+    driver->scoopexcavate = Ref<GameObject>(&object("/Excavator"));
     for (bool operated : {true, false}) {
         object("/Excavator").set_tag(operated ? "Maincar" : "Untagged");
         for (const Case& c : cases) {
@@ -248,6 +251,23 @@ TEST_F(ToolDriversTest, ScoopNowFollowsTheBucketPoseOperatedOrNot) {
             EXPECT_EQ(craneworking::ScoopNow, c.tipped) << c.degrees << " operated " << operated;
         }
     }
+}
+
+TEST_F(ToolDriversTest, OnlyTheScoopExcavatorsBucketDecidesScoopNow) {
+    // The scene's scoop excavator is another machine: this excavator's tipped bucket (a
+    // driller or cutter working at the same time) leaves the flag alone.
+    object("/Excavator").set_tag("Maincar");
+    joint("/Excavator/Upper/Boom/Arm/Bucket").set_local_euler_angles({-40, 0, 0});
+    for (bool before : {false, true}) {
+        craneworking::ScoopNow = before;
+        frame();
+        EXPECT_EQ(craneworking::ScoopNow, before);
+    }
+    // A driver with no scoop excavator named is the only one there is: it writes the flag.
+    object("/Excavator").get_component<craneworking>()->scoopexcavate = {};
+    craneworking::ScoopNow = false;
+    frame();
+    EXPECT_TRUE(craneworking::ScoopNow);
 }
 
 class CraneDriverTest : public ToolDriversTest {

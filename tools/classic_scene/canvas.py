@@ -2,6 +2,7 @@
 controls, the timer, the level banner, the objective dialog and its countdown, and the
 pause, completion, failure, time-up, warning and rate-us dialogs."""
 
+from . import jobs
 from .common import *
 from .machines import DRIVEN
 
@@ -78,7 +79,8 @@ def driving_controls():
         button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
                [bind(GC, "GameController", "Headlights")], size=15),
         button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
-               [bind(GC, "VehicleReset", "ResetVehicle"), click()], size=15),
+               [bind(GC, "VehicleReset", "ResetVehicle"), bind(GC, "GameController", "ResetBike"),
+                click()], size=15),
     ])
     return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
 
@@ -286,6 +288,7 @@ def canvas():
     # The level banner: its sprite is "Names/l<LevelNo>"; it waits off the right edge.
     kids.append(obj("Names", pos=[800, 0, 0], comps=[
         rect((0.5, 0), (0, 96), (360, 90), (0.5, 0)), {"type": "Image", "raycastTarget": False}]))
+    kids += jobs.canvas_parts()  # the site jobs' buttons, bars and prompts
     kids += [objective_dialog(), start_count()]
     kids += dialogs()
     return obj("Canvas", comps=[{"type": "Canvas"}], children=kids)

@@ -185,6 +185,40 @@ TEST_F(World, ExplosionPushesBodiesInRangeAwayAndLeavesOthers) {
     EXPECT_EQ(world.linear_velocity(wall), Vec3{});
 }
 
+TEST_F(World, ExplosionOnOneBodyPushesOnlyThatBodyAndFadesWithDistance) {
+    BodyId a = box({2, 0, 0});
+    BodyId b = box({0, 0, 4});
+    BodyId beyond = box({0, 11, 0});
+    world.set_gravity({});
+    struct Case {
+        const char* what;
+        BodyId body;
+        Vec3 velocity;
+    };
+    world.add_explosion_force(a, {0, 0, 0}, 10, 100, 0, ForceMode::Impulse);
+    world.add_explosion_force(beyond, {0, 0, 0}, 10, 100, 0, ForceMode::Impulse);
+    // From below the centre (upwards 3) the push on b tilts up: along (0, 3, 4) / 5.
+    world.add_explosion_force(b, {0, 0, 0}, 10, 100, 3, ForceMode::Impulse);
+    const Case cases[] = {
+        {"2 m away: 80 % of the force, straight away", a, {80, 0, 0}},
+        {"4 m away from below the centre", b, {0, 36, 48}},
+        {"beyond the radius: untouched", beyond, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vec3 v = world.linear_velocity(c.body);
+        EXPECT_NEAR(v.x, c.velocity.x, 1e-3f) << c.what;
+        EXPECT_NEAR(v.y, c.velocity.y, 1e-3f) << c.what;
+        EXPECT_NEAR(v.z, c.velocity.z, 1e-3f) << c.what;
+    }
+    // A kinematic body and a stale handle are left alone.
+    world.set_kinematic(a, true);
+    world.add_explosion_force(a, {0, 0, 0}, 10, 100, 0, ForceMode::Impulse);
+    EXPECT_EQ(world.linear_velocity(a), Vec3{});
+    world.remove_body(b);
+    world.add_explosion_force(b, {0, 0, 0}, 10, 100, 0, ForceMode::Impulse);
+    EXPECT_FALSE(world.is_valid(b));
+}
+
 struct BadShape {
     const char* name;
     ShapeDef def;

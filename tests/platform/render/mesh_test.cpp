@@ -131,5 +131,49 @@ TEST(Mesh, ComputedNormalsAverageTheSharedFaces) {
     EXPECT_NEAR(shared.z, -std::sqrt(0.5f), 1e-5f);
 }
 
+TEST(Mesh, ATriangleOfAMeshBecomesATwoSidedMeshOfItsOwn) {
+    const MeshData cube = make_primitive(Primitive::Cube);
+    ASSERT_EQ(cube.triangle_count(), 12u);
+    for (std::size_t t = 0; t < cube.triangle_count(); ++t) {
+        SCOPED_TRACE(t);
+        const MeshData piece = triangle_mesh(cube, t);
+        EXPECT_EQ(piece.validate(), "");
+        ASSERT_EQ(piece.positions.size(), 3u);
+        EXPECT_EQ(piece.indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 0}));
+        for (int j = 0; j < 3; ++j) {
+            const std::uint32_t from = cube.indices[t * 3 + j];
+            EXPECT_EQ(piece.positions[j], cube.positions[from]);
+            EXPECT_EQ(piece.normals[j], cube.normals[from]);
+            EXPECT_EQ(piece.uvs[j], cube.uvs[from]);
+        }
+    }
+}
+
+TEST(Mesh, ATrianglePieceWithoutSourceNormalsTakesItsFaceNormal) {
+    MeshData flat;
+    flat.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    flat.indices = {0, 1, 2};
+    const MeshData piece = triangle_mesh(flat, 0);
+    ASSERT_EQ(piece.normals.size(), 3u);
+    for (const Vec3& n : piece.normals)
+        EXPECT_EQ(n, (Vec3{0, 1, 0}));
+    EXPECT_EQ(piece.uvs, (std::vector<Vec2>(3, Vec2{})));
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> indices;
+        std::size_t triangle;
+    };
+    const Case empty[] = {
+        {"past the last triangle", {0, 1, 2}, 1},
+        {"an index past the positions", {0, 1, 7}, 0},
+        {"no whole triangle", {0, 1}, 0},
+    };
+    for (const Case& c : empty) {
+        MeshData m = flat;
+        m.indices = c.indices;
+        EXPECT_TRUE(triangle_mesh(m, c.triangle).positions.empty()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace bw

@@ -268,12 +268,13 @@ TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
          },
          3},
         // The box is fitted to the casters in view: a camera that moves while the caster stays
-        // whole in the shadowed part of the view keeps the map; one whose shadow distance ends
-        // inside the caster redraws it.
+        // in the shadowed part of the view keeps the map.
         {"camera moved, caster still in view",
          [](SceneFrame& f, Renderer&) { f.camera.position.x += 1; }, 2},
-        {"camera's shadow distance cuts the caster",
-         [](SceneFrame& f, Renderer&) { f.light.shadow_distance = 8.5f; }, 3},
+        // The map of what stands still has room around the view's needs and keeps its box
+        // while they stay inside it.
+        {"camera's shadow distance shrinks",
+         [](SceneFrame& f, Renderer&) { f.light.shadow_distance = 8.5f; }, 2},
     };
     for (const Change& c : changes) {
         draw(renderer(), base());  // the map as base() casts it
@@ -293,6 +294,41 @@ TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
 
 // The shadow map's size follows the quality setting; size 0 turns the pass off and the
 // ground under the caster is lit as if nothing stood there.
+// Casters that moved lately cast into a second, small map: as they move only that one is
+// redrawn, the map of what stands still is kept, and the ground shows both shadows.
+TEST_F(RendererTest, MovingCastersRedrawOnlyTheirOwnShadowMap) {
+    SceneFrame f = scene();
+    f.camera.position = {0, 9, -9};
+    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -9, 9}));
+    f.light.direction = {0, -1, 0};
+    f.light.shadows = true;
+    f.light.shadow_strength = 1.0f;
+    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {-2, 1.5f, 0}, {1, 1, 1, 1}));
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {2, 1.5f, 0}, {1, 1, 1, 1}));
+    f.items[2].moving = true;
+    auto ground = [&](Vec3 p) {
+        const Mat4 vp = f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) *
+                        f.camera.view_matrix();
+        Vec4 c = vp.transform({p.x, p.y, p.z, 1});
+        return rgb(grab(), static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth),
+                   static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight));
+    };
+    draw(renderer(), f);
+    EXPECT_EQ(renderer().stats().shadow_passes, 2);
+    draw(renderer(), f);
+    EXPECT_EQ(renderer().stats().shadow_passes, 0) << "nothing moved: both kept";
+    for (int step = 1; step <= 3; ++step) {
+        f.items[2].model.m[3][2] = 0.5f * static_cast<float>(step);
+        draw(renderer(), f);
+        EXPECT_EQ(renderer().stats().shadow_passes, 1) << "only the moving casters' map";
+        EXPECT_TRUE(near_rgb(ground({-2, 0, 0.4f}), {26, 26, 26}, 4)) << "still shadow kept";
+        EXPECT_TRUE(near_rgb(ground({2, 0, 0.5f * static_cast<float>(step)}), {26, 26, 26}, 4))
+            << "moving shadow follows, step " << step;
+        EXPECT_TRUE(near_rgb(ground({0, 0, 0.4f}), {255, 255, 255}, 4)) << "lit between";
+    }
+}
+
 TEST_F(RendererTest, ShadowMapSizeFollowsTheQualityAndZeroTurnsShadowsOff) {
     SceneFrame f = scene();
     f.camera.position = {0, 6, -6};
