@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/printable.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_assets.h"
 
@@ -16,11 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bw::parse_obj(text, "fuzz.obj", &mesh, &error)) {
         if (error.rfind("mesh fuzz.obj: ", 0) != 0 || error.find('\n') != std::string::npos)
             __builtin_trap();
-        for (unsigned char c : error)
-            if (c >= 0x80) {
-                std::fprintf(stderr, "error with a raw byte: %s\n", error.c_str());
-                __builtin_trap();
-            }
+        if (!bw::is_one_line_utf8(error)) {
+            std::fprintf(stderr, "error with a raw byte: %s\n", error.c_str());
+            __builtin_trap();
+        }
         return 0;
     }
     if (mesh.indices.empty() || mesh.indices.size() % 3 != 0) __builtin_trap();

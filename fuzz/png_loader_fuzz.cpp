@@ -1,11 +1,12 @@
 // Pictures (PNG, JPG, BMP, TGA) from arbitrary bytes: a picture that decodes is within the
-// size limits and has its pixels; one that does not gives a one-line ASCII error.
+// size limits and has its pixels; one that does not gives a one-line error of valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
 
+#include "platform/core/printable.h"
 #include "platform/render/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,11 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bw::decode_image(std::span(data, size), "fuzz.png", &picture, &error)) {
         if (error.rfind("image fuzz.png: ", 0) != 0 || error.find('\n') != std::string::npos)
             __builtin_trap();
-        for (unsigned char c : error)
-            if (c >= 0x80) {
-                std::fprintf(stderr, "error with a raw byte: %s\n", error.c_str());
-                __builtin_trap();
-            }
+        if (!bw::is_one_line_utf8(error)) {
+            std::fprintf(stderr, "error with a raw byte: %s\n", error.c_str());
+            __builtin_trap();
+        }
         return 0;
     }
     if (picture.width <= 0 || picture.height <= 0 || picture.width > bw::kMaxPictureSide ||

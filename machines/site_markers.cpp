@@ -22,8 +22,8 @@ void play_prompt(const Ref<GameObject>& prompt) {
 Ref<GameObject> find_named(const Component& from, std::string_view name) {
     GameObject* o = from.world().find(name);
     if (!o)
-        debug_log().warning(from.type_name() + " on " + from.game_object().path() +
-                            ": no object \"" + std::string(name) + "\"");
+        debug_log().info(from.type_name() + " on " + from.game_object().path() + ": no object \"" +
+                         std::string(name) + "\"");
     return Ref<GameObject>(o);
 }
 

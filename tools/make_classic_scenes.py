@@ -36,6 +36,14 @@ def main():
         with open(path, "w") as f:
             f.write(text + "\n")
         print("wrote %s (%d bytes)" % (os.path.relpath(path), len(text) + 1))
+    # The object templates of the site jobs, loaded by resource path.
+    res_dir = os.path.join(os.path.dirname(args.out_dir), "resources")
+    for name, root in classic_scene.jobs.templates().items():
+        text = json.dumps({"objects": [root]}, indent=1, separators=(",", ": "))
+        path = os.path.join(res_dir, name + ".json")
+        with open(path, "w") as f:
+            f.write(text + "\n")
+        print("wrote %s (%d bytes)" % (os.path.relpath(path), len(text) + 1))
     return 0
 
 

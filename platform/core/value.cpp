@@ -329,19 +329,12 @@ std::string Value::describe() const {
         case Kind::number:
             return to_json();
         case Kind::string: {
-            // Quoted and escaped as in JSON, so that control characters stay visible.
-            // Bytes of 0x80 and above are written as \xNN: a message stays plain ASCII and
-            // never ends inside a cut UTF-8 sequence.
+            // Quoted and escaped as in JSON, so that control characters stay visible; bytes
+            // that are not well-formed UTF-8 (a sequence cut at the 40-byte limit among them)
+            // are written as \xNN, so a message stays valid UTF-8.
             std::string quoted;
             write_string(quoted, string_.size() > 40 ? string_.substr(0, 40) + "..." : string_);
-            std::string out;
-            for (char ch : quoted) {
-                if (static_cast<unsigned char>(ch) < 0x80)
-                    out += ch;
-                else
-                    out += printable(std::string_view(&ch, 1));
-            }
-            return out;
+            return printable(quoted);
         }
         case Kind::array:
             return "an array";

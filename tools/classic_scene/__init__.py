@@ -14,6 +14,7 @@ tools/make_classic_scenes.py writes the scenes from these.
 """
 
 from .canvas import canvas
+from . import jobs
 from .common import obj
 from .machines import vehicles
 from .managers import levels, main_camera, managers, sound, tool_input, tutorial_camera
@@ -32,6 +33,7 @@ def level_scene():
     objects.append(canvas())
     objects += managers()
     objects.append(tool_input())
+    objects.append(jobs.job_objects())
     return {"objects": objects}
 
 

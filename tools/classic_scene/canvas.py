@@ -2,6 +2,7 @@
 controls, the timer, the level banner, the objective dialog and its countdown, and the
 pause, completion, failure, time-up, warning and rate-us dialogs."""
 
+from . import jobs
 from .common import *
 from .machines import DRIVEN
 
@@ -11,15 +12,15 @@ COMPLETE = "/GameComplete"
 # One line per level for the objective dialog (the level's content shows its own).
 OBJECTIVES = [
     "Training race: pick up every coin and drive three laps\nof the yard track the right way round.",
-    "Plow the ice field clear with the snow plow,\nthen take the dumper.",
+    "Plow the ice field, park the dumper by the ice heaps,\nthen scoop the heaps into it with the excavator.",
     "Hook the damaged car with the tow crane\nand drop it at its parking bay.",
     "Plow the ice, then carry the ice block\nwith the loader to the drop marker.",
-    "Drill the rock with the driller excavator.",
+    "Drill away the fallen slab and the rock, cut the rock,\nbring the dumper, then the scoop to the gate.",
     "Carry the three stacks of boxes with the forklift\nto their drop spots.",
     "Yard race: every coin, three laps, the right way round.",
-    "Job 8",
-    "Job 9",
-    "Job 10",
+    "Park the dumper by the rock slide, lift the boulders\ninto it with the scoop and drive through. Mind the pond!",
+    "Knock the hopper's stones into the dumper with the loader,\ndrive the dumper to its bay, then the scoop to the gate.",
+    "Shoot the rock, the drums and every enemy,\nthen drive through the checkpoints to the finish.",
 ]
 
 
@@ -78,7 +79,8 @@ def driving_controls():
         button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
                [bind(GC, "GameController", "Headlights")], size=15),
         button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
-               [bind(GC, "VehicleReset", "ResetVehicle"), click()], size=15),
+               [bind(GC, "VehicleReset", "ResetVehicle"), bind(GC, "GameController", "ResetBike"),
+                click()], size=15),
     ])
     return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
 
@@ -286,6 +288,7 @@ def canvas():
     # The level banner: its sprite is "Names/l<LevelNo>"; it waits off the right edge.
     kids.append(obj("Names", pos=[800, 0, 0], comps=[
         rect((0.5, 0), (0, 96), (360, 90), (0.5, 0)), {"type": "Image", "raycastTarget": False}]))
+    kids += jobs.canvas_parts()  # the site jobs' buttons, bars and prompts
     kids += [objective_dialog(), start_count()]
     kids += dialogs()
     return obj("Canvas", comps=[{"type": "Canvas"}], children=kids)

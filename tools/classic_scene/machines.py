@@ -13,6 +13,7 @@ dumper's "DumperBackBody" > "DumperBackBar", the tow crane's "CraneUperPart" (tu
 
 from gameplay_scene.machines import machine_layout
 
+from . import jobs
 from .common import *
 
 HEAVY = dict(spring=200000, damper=15000, max_speed=8)
@@ -279,6 +280,7 @@ def vehicles():
         add(scoop_excavator(), excavator_driver("Scoopexcavator")),
         add(cutter_excavator(), excavator_driver("Cutterexcavator")),
     ]
+    machines = [jobs.equip(m) for m in machines]  # the site jobs' tools and tasks
     for m in machines:
         m.pop("active", None)  # parked and shown; the hand-over tags the one driven
         # Only the forklift's task turns a guidance arrow; the others would point nowhere.

@@ -16,12 +16,12 @@ JOBS = [
     "Ice field",
     "Tow crane",
     "Plow and\nloader",
-    "Driller",
+    "Drill and\ncut",
     "Forklift",
     "Yard race",
-    "Job 8",
-    "Job 9",
-    "Job 10",
+    "Rock slide",
+    "Stone\ndelivery",
+    "Shooting\nrange",
 ]
 
 SCENECALL = "/SceneCall"

@@ -14,6 +14,15 @@ ICE_PIECES = [24.0 + 4.5 * i for i in range(6)]
 RIVER_Z = (150.0, 172.0)
 
 
+def ice_heap(name, pos):
+    """An ice heap the scoop excavator takes (tag "sanddheri"): solid, so that the bucket
+    reaches into it while the machine is stopped by it. Its local scale is what the scoop
+    wears down (from 1); the snow is a child."""
+    return obj(name, pos=pos, tag="sanddheri", active=False,
+               comps=[{"type": "BoxCollider", "size": [2.6, 1.7, 5.6], "center": [0, 0.85, 0]}],
+               children=[block("Snow", [0, 0.7, 0], [2.6, 1.7, 6], SNOW, mesh="sphere")])
+
+
 def ice_field():
     """Shared by the plow levels (the plow truck's `plowice`): the pieces are its children."""
     pieces = [block("Ice%d" % (i + 1), [ICE_X, 0.08, z], [3.6, 0.16, 4.2], ICE,
@@ -22,8 +31,7 @@ def ice_field():
               for i, z in enumerate(ICE_PIECES)]
     for p in pieces:
         p["tag"] = "plowice"
-    heaps = [block("Heap1", [ICE_X - 4.5, 0.6, 36], [2.4, 1.2, 6], SNOW, mesh="sphere", active=False),
-             block("Heap2", [ICE_X + 4.5, 0.6, 42], [2.4, 1.2, 6], SNOW, mesh="sphere", active=False)]
+    heaps = [ice_heap("Heap1", [ICE_X - 4.5, 0, 36]), ice_heap("Heap2", [ICE_X + 4.5, 0, 42])]
     return group("IceField", [group("Pieces", pieces)] + heaps)
 
 
@@ -53,8 +61,10 @@ def world():
     z0, _ = RIVER_Z
     # The ground ends at the river; its top is y = 0.
     south = -120.0
+    # Tag "Plan": a counted load that falls off the dumper onto it fails the job.
     ground = block("Ground", [0, -2.5, (south + z0) / 2], [600, 5, z0 - south], GROUND,
                    collider=True)
+    ground["tag"] = "Plan"
     depot = block("Depot", [0, 0.01, DEPOT_Z], [104, 0.02, 18], PAD)
     lines = [block("Bay%d" % i, [x, 0.03, DEPOT_Z], [0.2, 0.02, 14], WHITE)
              for i, x in enumerate(range(-45, 50, 10))]

@@ -108,26 +108,42 @@ TEST_F(FileReadTest, ASceneFileOverTheLimitIsAnErrorNotAnAllocation) {
     EXPECT_EQ(error, file.string() + ": is larger than 16 MB (the limit)");
 }
 
-TEST(Printable, MessagesQuoteFileBytesAsOneLineOfAscii) {
+TEST(Printable, MessagesQuoteFileBytesAsOneLineOfValidUtf8) {
     const struct {
         std::string text;
         std::size_t max;
         std::string shown;
     } cases[] = {
         {"plain text", 100, "plain text"},
+        {"tab\tstop", 100, "tab\\tstop"},
         {"a\nb\rc\td", 100, "a\\nb\\rc\\td"},
         {std::string("nul\0bell\x07", 9), 100, "nul\\x00bell\\x07"},
         {"\x7f", 100, "\\x7f"},
-        // Bytes of 0x80 and above, a valid UTF-8 sequence or not, are escaped.
+        // Well-formed UTF-8 stays as written; stray bytes around it are escaped.
         {"Br\xc3\xbc"
          "cke \xff\xfe",
-         100, "Br\\xc3\\xbccke \\xff\\xfe"},
+         100,
+         "Br\xc3\xbc"
+         "cke \\xff\\xfe"},
+        {"\xe6\xa9\x8b \xf0\x9f\x9a\xa7", 100, "\xe6\xa9\x8b \xf0\x9f\x9a\xa7"},
+        // Not well-formed: a lone continuation byte, an overlong '/', a surrogate, a code
+        // point past U+10FFFF, a sequence missing its last byte, and a C1 control (U+0085).
+        {"\x80", 100, "\\x80"},
+        {"\xc0\xaf", 100, "\\xc0\\xaf"},
+        {"\xed\xa0\x80", 100, "\\xed\\xa0\\x80"},
+        {"\xf4\x90\x80\x80", 100, "\\xf4\\x90\\x80\\x80"},
+        {"\xe6\xa9x", 100, "\\xe6\\xa9x"},
+        {"\xc2\x85", 100, "\\xc2\\x85"},
         {"abcdef", 3, "abc..."},
-        // A cut in the middle of a sequence still yields plain ASCII.
+        // A cut in the middle of a sequence escapes what is left of it.
         {"\xe6\xa9\x8b", 2, "\\xe6\\xa9..."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(printable(c.text, c.max), c.shown);
+        EXPECT_EQ(printable(c.text, c.max), c.shown) << c.shown;
+        EXPECT_TRUE(is_one_line_utf8(printable(c.text, c.max))) << c.shown;
+        if (c.text.size() <= c.max) {  // uncut: shown as written exactly when it is one line
+            EXPECT_EQ(is_one_line_utf8(c.text), c.text == c.shown) << c.shown;
+        }
     }
 }
 
@@ -135,7 +151,7 @@ TEST(Printable, JsonAndSceneErrorsEscapeHighBytes) {
     JsonResult r = parse_json("[1, \xff]");
     ASSERT_FALSE(r);
     EXPECT_NE(r.error.find("unexpected character '\\xff'"), std::string::npos) << r.error;
-    EXPECT_EQ(Value("caf\xc3\xa9\xff").describe(), "\"caf\\xc3\\xa9\\xff\"");
+    EXPECT_EQ(Value("caf\xc3\xa9\xff").describe(), "\"caf\xc3\xa9\\xff\"");
     // A string cut at 40 bytes inside a sequence.
     const std::string cut = std::string(39, 'a') + "\xc3\xa9";
     EXPECT_EQ(Value(cut).describe(), "\"" + std::string(39, 'a') + "\\xc3...\"");

@@ -1,4 +1,5 @@
 #include "platform/store/kv_store.h"
+#include "platform/core/printable.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -432,7 +433,7 @@ TEST_F(KeyValueStoreTest, FilesOfOtherWritersAreKeptByteForByte) {
     }
 }
 
-TEST_F(KeyValueStoreTest, AReasonQuotingTheFileStaysOneLineOfAscii) {
+TEST_F(KeyValueStoreTest, AReasonQuotingTheFileStaysOneLineOfValidUtf8) {
     // Found by fuzzing: SQLite's integrity report of a damaged file has several lines.
     const std::string original = read_bytes(
         fs::path(BW_SOURCE_DIR) / "fuzz/seeds/store/found-integrity-report-of-many-lines.db");
@@ -442,9 +443,7 @@ TEST_F(KeyValueStoreTest, AReasonQuotingTheFileStaysOneLineOfAscii) {
     KeyValueStore store(dir_);
     const std::string& error = store.last_error();
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    for (unsigned char c : error)
-        EXPECT_LT(c, 0x80);
+    EXPECT_TRUE(is_one_line_utf8(error)) << error;
 }
 
 // Runs body in a child process; the child's exit code is what body returns.
