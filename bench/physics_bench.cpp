@@ -112,12 +112,14 @@ struct RawScene {
         return bodies.back().get();
     }
 
-    RawScene() {
+    RawScene() : RawScene(kBoxes, kVehicles) {}
+    RawScene(int boxes, int cars) {
         world.setGravity({0, -9.81f, 0});
         raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        if (boxes == 0 && cars == 0) return;  // an empty world for the caller to fill
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200)));
         add(shapes.back().get(), 0, {0, -0.5f, 0});
-        for (int i = 0; i < kBoxes; ++i) {
+        for (int i = 0; i < boxes; ++i) {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
             add(shapes.back().get(), 1, box_position(i))
                 ->forceActivationState(DISABLE_DEACTIVATION);
@@ -127,7 +129,7 @@ struct RawScene {
         tuning.m_suspensionDamping = tuning.m_suspensionCompression = 4500.0f / 1200;
         tuning.m_frictionSlip = 1.2f;
         tuning.m_maxSuspensionTravelCm = 30;
-        for (int i = 0; i < kVehicles; ++i) {
+        for (int i = 0; i < cars; ++i) {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.3f, 2)));
             btRigidBody* chassis = add(shapes.back().get(), 1200, vehicle_position(i));
             chassis->forceActivationState(DISABLE_DEACTIVATION);
@@ -385,6 +387,31 @@ void BM_FrameRestingBodies(benchmark::State& state) {
     per_object(state, n);
 }
 BENCHMARK(BM_FrameRestingBodies)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+// The same two worlds in plain Bullet (static boxes; boxes resting on one ground, asleep),
+// for how Bullet's own step grows with the number of objects.
+void raw_many(benchmark::State& state, bool resting) {
+    const int n = static_cast<int>(state.range(0));
+    RawScene scene(0, 0);
+    btBoxShape unit(btVector3(0.5f, 0.5f, 0.5f));
+    btBoxShape ground(btVector3(400, 0.5f, 400));
+    if (resting) scene.add(&ground, 0, {370, -0.5f, 370});
+    for (int i = 0; i < n; ++i)
+        scene.add(&unit, resting ? 1.0f : 0.0f, {float(i % 250) * 3, 0.5f, float(i / 250) * 3});
+    for (int s = 0; s < 150; ++s)
+        scene.world.stepSimulation(kDt, 0, kDt);
+    for (auto _ : state)
+        scene.world.stepSimulation(kDt, 0, kDt);
+    per_object(state, n);
+}
+void BM_RawStepStaticBoxes(benchmark::State& state) {
+    raw_many(state, false);
+}
+void BM_RawStepRestingBoxes(benchmark::State& state) {
+    raw_many(state, true);
+}
+BENCHMARK(BM_RawStepStaticBoxes)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(BM_RawStepRestingBoxes)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 // Loading a scene of n resting boxes into an empty world, and loading it again over itself
 // (the old copy is unloaded first: every body and collider goes), each with its first frame.
