@@ -29,6 +29,9 @@ public:
     Vec3 gravity() const;
     /// Advances one fixed step of `dt` seconds (> 0), then records the step's events.
     void step(float dt);
+    /// The dynamic bodies the last step simulated, in a fixed order: the only ones whose poses
+    /// it changed (the others slept through it, or are static or kinematic).
+    const std::vector<BodyId>& simulated_bodies() const;
     /// Events since the last call: exits from removals first, then those of the steps.
     std::vector<ContactEvent> take_events();
     /// Whether resting contacts report CollisionStay every step (off by default).
