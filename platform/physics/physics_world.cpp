@@ -328,7 +328,6 @@ void PhysicsWorld::step(float dt) {
     m.last_dt = dt;
     m.vehicles_before_step(dt);
     // Collision begin reports the velocities of the moment before the impact; which bodies
-    // are awake now decides which pairs Bullet looks at in the step.
     // are awake now decides which pairs Bullet looks at in the step. Awake now can only be
     // those it simulated in the last step, those changed since and the kinematic ones.
     ++m.step_stamp;
@@ -383,6 +382,10 @@ std::vector<ContactEvent> PhysicsWorld::take_events() {
     std::vector<ContactEvent> out;
     out.swap(impl_->events);
     return out;
+}
+
+void PhysicsWorld::set_lean_step(bool on) {
+    impl_->world.lean = on;
 }
 
 void PhysicsWorld::set_report_collision_stay(bool on) {

@@ -193,6 +193,7 @@ public:
     void clearForces() override;
     void synchronizeMotionStates() override;
     void solveConstraints(btContactSolverInfo& info) override;
+    bool lean = true;  // off: Bullet's own walks over everything
 
 protected:
     void predictUnconstraintMotion(btScalar dt) override;
@@ -221,10 +222,12 @@ private:
     PhysicsWorld::Impl& impl_;
 };
 
-// An island of the step: bodies joined by broadphase pairs, as Bullet makes them.
+// An island of the step: bodies joined by broadphase pairs, as Bullet makes them. `key`
+// orders islands as Bullet's island ids do: the place, in Bullet's list of objects, of the body
+// its union of pairs ends at.
 struct Island {
     std::vector<btCollisionObject*> bodies;
-    std::vector<btPersistentManifold*> manifolds;
+    int key = 0;
 };
 
 // Where a tracked manifold is listed: on its moving sides' lists, or on the trigger list.
@@ -248,9 +251,11 @@ struct PhysicsWorld::Impl {
 
     PairListener pair_listener{*this};
     std::vector<Island> islands;  // the step's islands with an awake body, while it runs
-    std::vector<btCollisionObject*> island_stack;         // scratch
-    std::vector<btPersistentManifold*> island_manifolds;  // scratch
-    std::vector<btBroadphasePair*> awake_pairs;           // scratch
+    std::vector<btCollisionObject*> island_stack;                  // scratch
+    btAlignedObjectArray<btPersistentManifold*> island_manifolds;  // scratch
+    std::vector<btBroadphasePair*> island_pairs;                   // scratch
+    std::vector<std::pair<int, int>> island_roots;                 // scratch: element, its parent
+    std::vector<btBroadphasePair*> awake_pairs;                    // scratch
     std::vector<uint32_t> moving_triggers;  // shape slots of triggers on moving bodies in the world
 
     btDefaultCollisionConfiguration config;

@@ -45,7 +45,12 @@ btScalar ListingSolver::solveGroup(btCollisionObject** bodies, int num_bodies,
 }
 
 void ManifoldDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
-                                                   const btDispatcherInfo& info, btDispatcher*) {
+                                                   const btDispatcherInfo& info,
+                                                   btDispatcher* dispatcher) {
+    if (!impl_.world.lean) {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        return;
+    }
     std::vector<btBroadphasePair*>& list = impl_.awake_pairs;
     list.clear();
     auto add_from = [&](btCollisionObject& o, const std::vector<btBroadphaseProxy*>& adjacent) {
@@ -100,6 +105,10 @@ std::vector<btBroadphaseProxy*>* PhysicsWorld::Impl::adjacent_of(const btBroadph
 // --- the walks over bodies ---
 
 void LeanDynamicsWorld::updateAabbs() {
+    if (!lean) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
     // In the order of Bullet's own list, which decides the order new pairs are found in.
     list_.clear();
     for (uint32_t slot : impl_.active)
@@ -112,11 +121,19 @@ void LeanDynamicsWorld::updateAabbs() {
 }
 
 void LeanDynamicsWorld::applyGravity() {
+    if (!lean) {
+        btDiscreteDynamicsWorld::applyGravity();
+        return;
+    }
     for (uint32_t slot : impl_.active)
         if (btRigidBody* rb = impl_.bodies[slot].rb.get(); rb->isActive()) rb->applyGravity();
 }
 
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+    if (!lean) {
+        btDiscreteDynamicsWorld::predictUnconstraintMotion(dt);
+        return;
+    }
     for (uint32_t slot : impl_.active) {
         btRigidBody* rb = impl_.bodies[slot].rb.get();
         if (rb->isStaticOrKinematicObject()) continue;
@@ -126,6 +143,10 @@ void LeanDynamicsWorld::predictUnconstraintMotion(btScalar dt) {
 }
 
 void LeanDynamicsWorld::createPredictiveContacts(btScalar dt) {
+    if (!lean) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        return;
+    }
     releasePredictiveContacts();
     list_.clear();
     for (uint32_t slot : impl_.active)
@@ -135,6 +156,10 @@ void LeanDynamicsWorld::createPredictiveContacts(btScalar dt) {
 }
 
 void LeanDynamicsWorld::saveKinematicState(btScalar dt) {
+    if (!lean) {
+        btDiscreteDynamicsWorld::saveKinematicState(dt);
+        return;
+    }
     for (uint32_t slot : impl_.kinematic_slots) {
         btRigidBody* rb = impl_.bodies[slot].rb.get();
         if (rb->getActivationState() != ISLAND_SLEEPING && rb->isKinematicObject())
@@ -143,7 +168,7 @@ void LeanDynamicsWorld::saveKinematicState(btScalar dt) {
 }
 
 void LeanDynamicsWorld::integrateTransforms(btScalar dt) {
-    if (m_applySpeculativeContactRestitution) {
+    if (!lean || m_applySpeculativeContactRestitution) {
         btDiscreteDynamicsWorld::integrateTransforms(dt);
         return;
     }
@@ -156,6 +181,10 @@ void LeanDynamicsWorld::integrateTransforms(btScalar dt) {
 }
 
 void LeanDynamicsWorld::updateActivationState(btScalar dt) {
+    if (!lean) {
+        btDiscreteDynamicsWorld::updateActivationState(dt);
+        return;
+    }
     // Bodies awake as the step began (some may have gone to sleep in it: their velocities are
     // cleared now) and those it simulated.
     PhysicsWorld::Impl& m = impl_;
@@ -201,11 +230,19 @@ void LeanDynamicsWorld::updateActivationState(btScalar dt) {
 }
 
 void LeanDynamicsWorld::synchronizeMotionStates() {
+    if (!lean) {
+        btDiscreteDynamicsWorld::synchronizeMotionStates();
+        return;
+    }
     for (btRigidBody* rb : impl_.stepped)
         if (rb->isActive()) synchronizeSingleMotionState(rb);
 }
 
 void LeanDynamicsWorld::clearForces() {
+    if (!lean) {
+        btDiscreteDynamicsWorld::clearForces();
+        return;
+    }
     for (btRigidBody* rb : impl_.stepped)
         rb->clearForces();
 }
@@ -213,7 +250,7 @@ void LeanDynamicsWorld::clearForces() {
 // --- islands ---
 
 void LeanDynamicsWorld::calculateSimulationIslands() {
-    lean_islands_ = m_constraints.size() == 0 && m_predictiveManifolds.size() == 0;
+    lean_islands_ = lean && m_constraints.size() == 0 && m_predictiveManifolds.size() == 0;
     if (lean_islands_)
         impl_.build_islands();
     else
@@ -236,19 +273,20 @@ void PhysicsWorld::Impl::build_islands() {
     // change in the step.
     islands.clear();
     std::vector<btCollisionObject*>& stack = island_stack;
+    stack.clear();
     auto slot_of = [](const btCollisionObject* o) {
         return static_cast<size_t>(o->getUserIndex());
     };
     auto reach = [&](btCollisionObject* seed) {
         if (bodies[slot_of(seed)].island >= 0) return;
         const int id = static_cast<int>(islands.size());
-        Island& island = islands.emplace_back();
+        islands.emplace_back();
         bodies[slot_of(seed)].island = id;
         stack.push_back(seed);
         while (!stack.empty()) {
             btCollisionObject* o = stack.back();
             stack.pop_back();
-            island.bodies.push_back(o);
+            islands[static_cast<size_t>(id)].bodies.push_back(o);
             for (btBroadphaseProxy* p : bodies[slot_of(o)].adjacent) {
                 auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
                 if (other->getUserIndex() < 0 || !other->mergesSimulationIslands()) continue;
@@ -270,6 +308,50 @@ void PhysicsWorld::Impl::build_islands() {
                 if (other->getUserIndex() >= 0 && other->mergesSimulationIslands()) reach(other);
             }
         }
+    }
+    // Each island's key: Bullet unites the two sides of each pair in the order of its pair
+    // list, the second side's set taking the first (path compression does not change which
+    // body a set ends at).
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    for (size_t id = 0; id < islands.size(); ++id) {
+        Island& island = islands[id];
+        if (island.bodies.size() == 1) {
+            island.key = island.bodies[0]->getWorldArrayIndex();
+            continue;
+        }
+        island_pairs.clear();
+        for (btCollisionObject* o : island.bodies)
+            for (btBroadphaseProxy* p : bodies[slot_of(o)].adjacent) {
+                auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+                if (other->getUserIndex() < 0 || !other->mergesSimulationIslands() ||
+                    other->getUserIndex() < o->getUserIndex())
+                    continue;
+                if (btBroadphasePair* pair = cache->findPair(o->getBroadphaseHandle(), p))
+                    island_pairs.push_back(pair);
+            }
+        std::sort(island_pairs.begin(), island_pairs.end());
+        std::vector<std::pair<int, int>>& parent = island_roots;
+        parent.clear();
+        for (btCollisionObject* o : island.bodies)
+            parent.emplace_back(o->getWorldArrayIndex(), o->getWorldArrayIndex());
+        std::sort(parent.begin(), parent.end());
+        auto up = [&](int e) -> int& {
+            return std::lower_bound(parent.begin(), parent.end(), std::make_pair(e, INT32_MIN))
+                ->second;
+        };
+        auto find = [&](int e) {
+            while (up(e) != e)
+                e = up(e);
+            return e;
+        };
+        for (const btBroadphasePair* pair : island_pairs) {
+            int i = find(static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject)
+                             ->getWorldArrayIndex());
+            int j = find(static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject)
+                             ->getWorldArrayIndex());
+            if (i != j) up(i) = j;
+        }
+        island.key = find(island.bodies[0]->getWorldArrayIndex());
     }
 }
 
@@ -293,53 +375,69 @@ void PhysicsWorld::Impl::solve_islands(btContactSolverInfo& info) {
             }
         }
     }
-    // Their manifolds (each once): an awake kinematic body wakes what it touches, and those
-    // with a response are solved.
-    for (Island& island : islands) {
+    // Their manifolds in Bullet's order (each once): an awake kinematic body wakes what it
+    // touches, and those with a response go to the solver, sorted by island as Bullet sorts
+    // them.
+    btAlignedObjectArray<btPersistentManifold*>& list = island_manifolds;
+    list.resize(0);
+    for (Island& island : islands)
         for (btCollisionObject* o : island.bodies)
             for (btPersistentManifold* m : bodies[slot_of(o)].manifolds) {
-                auto* o0 = const_cast<btCollisionObject*>(m->getBody0());
-                auto* o1 = const_cast<btCollisionObject*>(m->getBody1());
-                btCollisionObject* other = o0 == o ? o1 : o0;
+                const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody0();
                 if (other->mergesSimulationIslands() && slot_of(other) < slot_of(o)) continue;
-                if (o0->getActivationState() == ISLAND_SLEEPING &&
-                    o1->getActivationState() == ISLAND_SLEEPING)
-                    continue;
-                if (o0->isKinematicObject() && o0->getActivationState() != ISLAND_SLEEPING &&
-                    o0->hasContactResponse())
-                    o1->activate();
-                if (o1->isKinematicObject() && o1->getActivationState() != ISLAND_SLEEPING &&
-                    o1->hasContactResponse())
-                    o0->activate();
-                if (dispatcher.needsResponse(o0, o1)) island.manifolds.push_back(m);
+                list.push_back(m);
             }
-        std::sort(island.manifolds.begin(), island.manifolds.end(),
-                  [](const btPersistentManifold* a, const btPersistentManifold* b) {
-                      return a->m_index1a < b->m_index1a;
-                  });
+    list.quickSort([](const btPersistentManifold* a, const btPersistentManifold* b) {
+        return a->m_index1a < b->m_index1a;
+    });
+    int kept = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        btPersistentManifold* m = list[i];
+        auto* o0 = const_cast<btCollisionObject*>(m->getBody0());
+        auto* o1 = const_cast<btCollisionObject*>(m->getBody1());
+        if (o0->getActivationState() == ISLAND_SLEEPING &&
+            o1->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        if (o0->isKinematicObject() && o0->getActivationState() != ISLAND_SLEEPING &&
+            o0->hasContactResponse())
+            o1->activate();
+        if (o1->isKinematicObject() && o1->getActivationState() != ISLAND_SLEEPING &&
+            o1->hasContactResponse())
+            o0->activate();
+        if (dispatcher.needsResponse(o0, o1)) list[kept++] = m;
     }
-    // The islands with an awake body go to the solver together (they share no body).
+    list.resize(kept);
+    auto key_of = [&](const btPersistentManifold* m) {
+        const btCollisionObject* o =
+            m->getBody0()->mergesSimulationIslands() ? m->getBody0() : m->getBody1();
+        return islands[static_cast<size_t>(bodies[slot_of(o)].island)].key;
+    };
+    list.quickSort([&](const btPersistentManifold* a, const btPersistentManifold* b) {
+        return key_of(a) < key_of(b);
+    });
+    // The islands with an awake body go to the solver together, in Bullet's order of islands
+    // (they share no body).
+    std::vector<size_t> order(islands.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return islands[a].key < islands[b].key; });
     std::vector<btCollisionObject*>& group = island_stack;
     group.clear();
-    island_manifolds.clear();
-    for (Island& island : islands) {
+    for (size_t i : order) {
+        const Island& island = islands[i];
         bool awake = false;
         for (const btCollisionObject* o : island.bodies)
             awake = awake || o->isActive();
-        if (awake) {
-            group.insert(group.end(), island.bodies.begin(), island.bodies.end());
-            island_manifolds.insert(island_manifolds.end(), island.manifolds.begin(),
-                                    island.manifolds.end());
-        }
-        for (btCollisionObject* o : island.bodies)
-            bodies[slot_of(o)].island = -1;
+        if (awake) group.insert(group.end(), island.bodies.begin(), island.bodies.end());
     }
     if (!group.empty())
         world.getConstraintSolver()->solveGroup(
-            group.data(), static_cast<int>(group.size()),
-            island_manifolds.empty() ? nullptr : island_manifolds.data(),
-            static_cast<int>(island_manifolds.size()), nullptr, 0, info, world.getDebugDrawer(),
-            &dispatcher);
+            group.data(), static_cast<int>(group.size()), list.size() ? &list[0] : nullptr,
+            list.size(), nullptr, 0, info, world.getDebugDrawer(), &dispatcher);
+    for (const Island& island : islands)
+        for (btCollisionObject* o : island.bodies)
+            bodies[slot_of(o)].island = -1;
     group.clear();
 }
 
