@@ -17,7 +17,7 @@ int run_scenario_file(const std::string& file, GameSetup setup, const std::strin
         std::fprintf(stderr, "bridgeworks: scenario %s\n", error.c_str());
         return 2;
     }
-    scenario::ParseResult parsed = scenario::parse_scenario(text, file);
+    scenario::ParseResult parsed = scenario::parse_scenario(text, file, scenario::read_script_file);
     if (!parsed.ok()) {
         for (const auto& e : parsed.errors)
             std::cout << e.message << "\n";

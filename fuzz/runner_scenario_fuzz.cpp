@@ -1,7 +1,8 @@
 // The scenario runner on arbitrary scripts: each script that parses runs headless on a small
 // scene (UI, progress record, sound, physics) with a store in memory. Nothing may crash or
 // hang; every report line is one line, and the run ends with its "N passed, N failed" line.
-// Scripts that would run more than kMaxFrames frames, or draw screenshots, are skipped.
+// Scripts that would run more than kMaxFrames frames, or draw screenshots, are skipped. Include
+// lines read the files of fuzz/script_files.h.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <variant>
 
 #include "app/game_setup.h"
+#include "fuzz/script_files.h"
 #include "platform/core/log.h"
 #include "testing/scenario_parser.h"
 #include "testing/scenario_runner.h"
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    sc::ParseResult parsed = sc::parse_scenario(text, "fuzz.scn");
+    sc::ParseResult parsed = sc::parse_scenario(text, "fuzz.scn", bw::fuzz::script_files(text));
     if (!parsed.ok() || frames_of(parsed.commands) > kMaxFrames) return 0;
 
     bw::GameSetup setup;

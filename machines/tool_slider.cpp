@@ -8,7 +8,16 @@ namespace bw::tool {
 
 Slider* find_slider(World& world, std::string_view name) {
     GameObject* o = world.find(name);
-    return o ? o->get_component<Slider>() : nullptr;
+    if (!o) return nullptr;
+    if (Slider* s = o->get_component<Slider>()) return s;
+    // A machine's joint may bear its slider's name ("LoaderArm", "PlowHead") and come first
+    // in the scene: the slider is the first active object of that name that is one.
+    Slider* found = nullptr;
+    world.for_each_object([&](GameObject& g) {
+        if (found || g.name() != name || !g.active_in_hierarchy()) return;
+        found = g.get_component<Slider>();
+    });
+    return found;
 }
 
 float slider_value(World& world, std::string_view name) {

@@ -3,8 +3,8 @@
 //
 // A tool slider rests at 0.5; above it means one direction of its joint, below the other,
 // and exactly 0.5 no motion. A handler or driver looks its slider up by name at the moment
-// it needs it (the first active object of that name), so the control sets of several
-// machines may carry sliders of the same names as long as one set is shown at a time.
+// it needs it (the first active object of that name that is a slider), so the control sets of
+// several machines may carry sliders of the same names as long as one set is shown at a time.
 #pragma once
 
 #include <string_view>

@@ -45,8 +45,11 @@ void levelSteps::fill(float step, int& counter, const Ref<GameObject>& controls,
     set_active(image_bg, true);
     Image* bar = img.get();
     if (!bar) return;
+    // The hand-over starts with the load that fills the bar; loads that arrive while it runs
+    // (the controls go 2 s later) find the bar full already and start no second one.
+    const bool was_full = bar->fillAmount >= 1.0f;
     bar->fillAmount = std::clamp(bar->fillAmount + step, 0.0f, 1.0f);
-    if (bar->fillAmount == 1.0f && shown(controls)) {
+    if (!was_full && bar->fillAmount == 1.0f && shown(controls)) {
         start(from_loader ? seconds() : seconds_3());
         start(Start_objective());
         start(wait1());

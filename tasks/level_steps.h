@@ -7,8 +7,9 @@
 //   "sand"   level 9, while the scoop's controls    count9 + 1, fill + 0.34 (3 fill it)
 //   "Brick"  level 5                                the collider is shown 8 s later
 //
-// The level is Gameconstant's selected level. A full bar starts the hand-over (`seconds`
-// from the loader, `seconds_3` from the scoop excavator: the screen darkens, the machine
+// The level is Gameconstant's selected level. The load that fills the bar starts the
+// hand-over, once (more loads while it runs find the bar full already): `seconds`
+// from the loader, `seconds_3` from the scoop excavator (the screen darkens, the machine
 // goes, the dumper becomes the player's with its arrow and engine sound), the objective
 // prompt for 5 s and `wait1` (the collider 8 s later). The machines are those of
 // `levelmanage` (its `loader` and `scooper`).

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/printable.h"
+
 namespace bw::scenario {
 namespace {
 
@@ -194,6 +196,10 @@ void write(std::string& out, const Load& c) {
 }
 void write(std::string& out, const Screenshot& c) {
     out += "screenshot ";
+    append_word(out, c.file);
+}
+void write(std::string& out, const Include& c) {
+    out += "include ";
     append_word(out, c.file);
 }
 void write(std::string& out, const Frame& c) {
@@ -420,6 +426,15 @@ std::string to_string(const CommandBody& body) {
 
 std::string to_string(const Command& command) {
     return to_string(command.body);
+}
+
+std::string place(const Command& command) {
+    if (command.via.empty()) return "line " + std::to_string(command.line);
+    std::string out = "line " + std::to_string(command.via.front().line);
+    for (std::size_t i = 1; i < command.via.size(); ++i)
+        out +=
+            " > " + printable(command.via[i].file, 200) + ":" + std::to_string(command.via[i].line);
+    return out + " > " + printable(command.file, 200) + ":" + std::to_string(command.line);
 }
 
 std::string to_string(const ObjectPath& path) {

@@ -362,6 +362,15 @@ struct Screenshot {
     bool operator==(const Screenshot&) const = default;
 };
 
+/// `include FILE`: the lines of another script, run as if written in place of this line.
+/// FILE is a path relative to the folder of the script that holds the line. Reading a
+/// script from its file (parse_scenario with a ScriptReader) puts the lines in; the plain
+/// parse keeps the line as this command.
+struct Include {
+    std::string file;  ///< as written (unquoted)
+    bool operator==(const Include&) const = default;
+};
+
 // ---- Commands --------------------------------------------------------------------------
 
 using CommandBody =
@@ -370,14 +379,32 @@ using CommandBody =
                  Contact, ExpectState, ExpectField, ExpectStatic, ExpectTag, ExpectText,
                  ExpectPosition, ExpectRotation, ExpectExists, ExpectPrefs, ExpectPrefsContains,
                  ExpectNoPrefs, ExpectScene, ExpectTimescale, ExpectCalls, ExpectLog, ExpectPlaying,
-                 Screenshot>;
+                 Screenshot, Include>;
+
+/// An `include` line through which a command was reached.
+struct IncludeSite {
+    std::string file;  ///< the file of the include line as its own include names it; empty
+                       ///< for the script itself
+    int line = 0;      ///< 1-based line of the include in that file
+    bool operator==(const IncludeSite&) const = default;
+};
 
 /// One line of a script.
 struct Command {
-    int line = 0;        ///< 1-based line in the script
+    int line = 0;        ///< 1-based line in its file
     std::string source;  ///< the line as written, without surrounding spaces
     CommandBody body;
+    /// For a line of an included file: the file as the include line names it (relative to
+    /// the including script), and the include lines that lead to it, the script's own
+    /// first. Both empty for a line of the script itself.
+    std::string file;
+    std::vector<IncludeSite> via;
 };
+
+/// Where a command stands, for report lines: "line 12" for a line of the script itself;
+/// "line 8 > parts/play.inc:12" for line 12 of a file included at line 8 (each further
+/// include adds its file and line).
+std::string place(const Command& command);
 
 /// True for the `expect ...` kinds: the ones that report ok or FAIL.
 bool is_expectation(const Command& command);

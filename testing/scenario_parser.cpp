@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -10,6 +11,9 @@
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/file_read.h"
+#include "platform/core/printable.h"
 
 namespace bw::scenario {
 namespace {
@@ -774,6 +778,11 @@ CommandBody parse_command(LineReader& r) {
         r.expect_end();
         return c;
     }
+    if (name == "include") {
+        Include c{read_word(r, "FILE (a script, relative to this one's folder)")};
+        r.expect_end();
+        return c;
+    }
     r.set_command("");
     r.fail("unknown command " + LineReader::describe(head));
 }
@@ -787,11 +796,10 @@ std::size_t find_control(std::string_view s) {
     return std::string_view::npos;
 }
 
-}  // namespace
-
-ParseResult parse_scenario(std::string_view text, std::string_view file_name) {
-    ParseResult result;
-    const std::string file = file_name.empty() ? std::string("<scenario>") : std::string(file_name);
+// Parses text line by line, in order: good(Command) for each good line, bad(line, message)
+// for each malformed one, the message without the "FILE:LINE: " before it.
+template <class Good, class Bad>
+void parse_lines(std::string_view text, Good&& good, Bad&& bad) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // UTF-8 byte order mark
     int line_number = 0;
     while (!text.empty()) {
@@ -803,22 +811,134 @@ ParseResult parse_scenario(std::string_view text, std::string_view file_name) {
 
         std::string_view code = trim(line.substr(0, find_outside_strings(line, '#')));
         if (code.empty()) continue;
+        std::optional<Command> command;
         try {
             LineReader reader(code);
-            if (std::size_t bad = find_control(code); bad != std::string_view::npos) {
-                std::size_t column = static_cast<std::size_t>(code.data() - line.data()) + bad + 1;
+            if (std::size_t bad_at = find_control(code); bad_at != std::string_view::npos) {
+                std::size_t column =
+                    static_cast<std::size_t>(code.data() - line.data()) + bad_at + 1;
                 reader.fail("control character " +
-                            std::to_string(static_cast<unsigned char>(code[bad])) + " at column " +
-                            std::to_string(column));
+                            std::to_string(static_cast<unsigned char>(code[bad_at])) +
+                            " at column " + std::to_string(column));
             }
-            result.commands.push_back(
-                Command{line_number, std::string(trim(line)), parse_command(reader)});
+            command = Command{line_number, std::string(trim(line)), parse_command(reader), {}, {}};
         } catch (const LineError& error) {
-            result.errors.push_back(ParseError{
-                line_number, file + ":" + std::to_string(line_number) + ": " + error.message});
+            bad(line_number, error.message);
         }
+        if (command) good(std::move(*command));
     }
+}
+
+// Same file, for telling an include cycle: the canonical path where there is one.
+std::filesystem::path identity(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : canonical;
+}
+
+// Parses a script and, in place of each include line, the file it names, depth first.
+class IncludeReader {
+public:
+    IncludeReader(const ScriptReader& read, std::string script, ParseResult& out)
+        : read_(read), script_(std::move(script)), out_(out) {}
+
+    // One file's text; `path` is where it was read (its includes are relative to its
+    // folder), `shown` its name as its include line gives it, `via` the include lines that
+    // lead to it (empty for the script itself).
+    void read(std::string_view text, const std::filesystem::path& path, const std::string& shown,
+              const std::vector<IncludeSite>& via) {
+        bytes_ += text.size();
+        open_.push_back(identity(path));
+        parse_lines(
+            text,
+            [&](Command command) {
+                if (const auto* include = std::get_if<Include>(&command.body)) {
+                    read_include(*include, command.line, path, shown, via);
+                    return;
+                }
+                if (!via.empty()) {
+                    command.file = shown;
+                    command.via = via;
+                }
+                out_.commands.push_back(std::move(command));
+            },
+            [&](int line, const std::string& message) { error(via, shown, line, message); });
+        open_.pop_back();
+    }
+
+private:
+    void read_include(const Include& include, int line, const std::filesystem::path& path,
+                      const std::string& shown, const std::vector<IncludeSite>& via) {
+        auto fail = [&](const std::string& what) { error(via, shown, line, "include: " + what); };
+        const std::filesystem::path target =
+            (path.parent_path() / std::filesystem::path(include.file)).lexically_normal();
+        if (via.size() + 1 > kMaxIncludeDepth) {
+            return fail("more than " + std::to_string(kMaxIncludeDepth) +
+                        " files included one in another at " + show(include.file));
+        }
+        const std::filesystem::path id = identity(target);
+        for (const auto& open : open_) {
+            if (open == id) {
+                return fail(show(include.file) + " is already being read here (an include cycle)");
+            }
+        }
+        std::string text, reason;
+        if (!read_(target, text, reason)) return fail(printable(reason, 300));
+        if (bytes_ + text.size() > file_limits::kScript) {
+            return fail("with " + show(include.file) +
+                        " the script and its included files hold more than " +
+                        describe_size(file_limits::kScript));
+        }
+        std::vector<IncludeSite> inner = via;
+        inner.push_back(IncludeSite{via.empty() ? std::string() : shown, line});
+        read(text, target, include.file, inner);
+    }
+
+    // "script.scn:8 > part.inc:3: message" for line 3 of part.inc, included at line 8.
+    void error(const std::vector<IncludeSite>& via, const std::string& shown, int line,
+               const std::string& message) {
+        std::string where = script_;
+        for (const IncludeSite& site : via) {
+            if (!site.file.empty()) where += " > " + printable(site.file, 200);
+            where += ":" + std::to_string(site.line);
+        }
+        if (!via.empty()) where += " > " + printable(shown, 200);
+        where += ":" + std::to_string(line);
+        out_.errors.push_back(
+            ParseError{via.empty() ? line : via.front().line, where + ": " + message});
+    }
+
+    const ScriptReader& read_;
+    std::string script_;
+    ParseResult& out_;
+    std::vector<std::filesystem::path> open_;  // the files being read, the script first
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace
+
+ParseResult parse_scenario(std::string_view text, std::string_view file_name) {
+    ParseResult result;
+    const std::string file = file_name.empty() ? std::string("<scenario>") : std::string(file_name);
+    parse_lines(
+        text, [&](Command command) { result.commands.push_back(std::move(command)); },
+        [&](int line, const std::string& message) {
+            result.errors.push_back(
+                ParseError{line, file + ":" + std::to_string(line) + ": " + message});
+        });
     return result;
+}
+
+ParseResult parse_scenario(std::string_view text, std::string_view file_name,
+                           const ScriptReader& read) {
+    ParseResult result;
+    const std::string file = file_name.empty() ? std::string("<scenario>") : std::string(file_name);
+    IncludeReader(read, file, result).read(text, std::filesystem::path(file_name), file, {});
+    return result;
+}
+
+bool read_script_file(const std::filesystem::path& path, std::string& text, std::string& error) {
+    return read_file(path, file_limits::kScript, text, error);
 }
 
 }  // namespace bw::scenario

@@ -574,6 +574,10 @@ struct Executor {
         if (!graphics->save_screenshot(c.file, &error)) return fail(error);
         return ok();
     }
+    Outcome operator()(const sc::Include& c) {
+        return fail("cannot include " + c.file +
+                    " here: includes are read with the script from its file");
+    }
     Outcome operator()(const sc::ExpectPlaying& c) {
         Found f = find(engine, c.path);
         if (!f.object) return fail(f.error);
@@ -632,14 +636,14 @@ ScenarioRunner::Summary ScenarioRunner::run(const std::vector<sc::Command>& comm
         if (expectation) {
             if (o.ok) {
                 ++s.passed;
-                out_ << "line " << c.line << ": ok: " << c.source << "\n";
+                out_ << sc::place(c) << ": ok: " << c.source << "\n";
             } else {
                 ++s.failed;
-                out_ << "line " << c.line << ": FAIL: " << c.source << ": " << o.detail << "\n";
+                out_ << sc::place(c) << ": FAIL: " << c.source << ": " << o.detail << "\n";
             }
         } else if (!o.ok) {
             ++s.failed;
-            out_ << "line " << c.line << ": error: " << c.source << ": " << o.detail << "\n";
+            out_ << sc::place(c) << ": error: " << c.source << ": " << o.detail << "\n";
         }
         // Each report line is out as soon as it is known: a run that is killed or hangs has
         // said how far it got.

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Key moves that work the tower crane to a place, for the crane levels' playthroughs.
 
-The playthroughs under tests/scenarios/playthrough/ drive the cranes with the keys of their
-sliders (docs/machines.md). Each key held for N frames moves its joint N times its rate per
+The playthroughs under tests/scenarios/playthrough/ (their shared play in plays/*.inc) drive
+the cranes with the keys of their sliders (docs/machines.md). Each key held for N frames moves its joint N times its rate per
 frame, so a move to a spot is a number of frames of one key; this script works them out
 from the scene generator's own geometry (tools/gameplay_scene/cranes.py and the sites), so
 the numbers follow the content when it changes:

@@ -9,9 +9,9 @@ Only the Python standard library is used (zlib for the PNG data).
     python3 tools/gen_level_images.py [OUTPUT_DIR]
 """
 import os
-import struct
 import sys
-import zlib
+
+from png_file import png_bytes
 
 W, H = 160, 96
 
@@ -161,18 +161,6 @@ def level_picture(level):
     if level == 10:
         opening(px)
     return px
-
-
-def png_bytes(px):
-    raw = b"".join(b"\x00" + bytes(c for rgb in row for c in rgb) for row in px)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():

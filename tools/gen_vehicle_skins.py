@@ -12,31 +12,12 @@ truck.png   yellow, a band of black and yellow chevrons along the bottom
 """
 
 import os
-import struct
-import zlib
+
+from png_file import pixels, write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "textures",
                    "skins")
 SIZE = 64
-
-
-def write_png(path, pixel):
-    raw = bytearray()
-    for y in range(SIZE):
-        raw.append(0)
-        for x in range(SIZE):
-            raw.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def shade(c, k):
@@ -72,7 +53,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for name, pixel in (("car", car), ("pickup", pickup), ("truck", truck)):
         path = os.path.join(OUT, name + ".png")
-        write_png(path, pixel)
+        write_png(path, pixels(SIZE, SIZE, pixel))
         print("wrote " + os.path.relpath(path))
 
 

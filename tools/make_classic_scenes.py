@@ -13,37 +13,26 @@ sites/). Edit them, run this, and commit both:
 """
 
 import argparse
-import json
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import classic_scene  # noqa: E402
-from gameplay_scene import common  # noqa: E402
+import classic_scene
+from scene_kit.core import ASSETS
+from scene_kit.output import add_visuals_option, apply_visuals_option, write_json
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out-dir", default=os.path.join(common.ASSETS, "scenes"))
-    ap.add_argument("--no-visuals", action="store_true",
-                    help="leave out the render components (meshes, cameras, light)")
+    ap.add_argument("--out-dir", default=os.path.join(ASSETS, "scenes"))
+    add_visuals_option(ap)
     args = ap.parse_args()
-    common.VISUALS = not args.no_visuals
+    apply_visuals_option(args)
     for name, scene in classic_scene.scenes().items():
-        text = json.dumps(scene, indent=1, separators=(",", ": "))
-        path = os.path.join(args.out_dir, name + ".json")
-        with open(path, "w") as f:
-            f.write(text + "\n")
-        print("wrote %s (%d bytes)" % (os.path.relpath(path), len(text) + 1))
+        write_json(os.path.join(args.out_dir, name + ".json"), scene)
     # The object templates of the site jobs, loaded by resource path.
     res_dir = os.path.join(os.path.dirname(args.out_dir), "resources")
     for name, root in classic_scene.jobs.templates().items():
-        text = json.dumps({"objects": [root]}, indent=1, separators=(",", ": "))
-        path = os.path.join(res_dir, name + ".json")
-        with open(path, "w") as f:
-            f.write(text + "\n")
-        print("wrote %s (%d bytes)" % (os.path.relpath(path), len(text) + 1))
+        write_json(os.path.join(res_dir, name + ".json"), {"objects": [root]})
     return 0
 
 

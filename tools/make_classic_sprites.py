@@ -10,8 +10,8 @@ pixel font drawn at a whole-number scale.
     python3 tools/make_classic_sprites.py
 """
 import os
-import struct
-import zlib
+
+from png_file import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -64,21 +64,6 @@ def draw_text(px, text, x, y, scale, color):
 def centred_text(px, text, scale, color, dy=0):
     w, h = len(px[0]), len(px)
     draw_text(px, text, (w - text_width(text, scale)) // 2, (h - 7 * scale) // 2 + dy, scale, color)
-
-
-def write_png(path, px):
-    h, w = len(px), len(px[0])
-    raw = b"".join(b"\x00" + b"".join(bytes(c) for c in row) for row in px)
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 YELLOW = (250, 186, 30, 255)

@@ -16,25 +16,21 @@ The construction site is east of the road on the south bank. docs/content.md has
 """
 
 import argparse
-import json
 import os
 import sys
 
 import gameplay_scene
-from gameplay_scene import common
+from scene_kit.core import ASSETS
+from scene_kit.output import add_visuals_option, apply_visuals_option, write_json
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(common.ASSETS, "scenes", "GamePlay.json"))
-    ap.add_argument("--no-visuals", action="store_true",
-                    help="leave out the render components (meshes, cameras, light)")
+    ap.add_argument("--out", default=os.path.join(ASSETS, "scenes", "GamePlay.json"))
+    add_visuals_option(ap)
     args = ap.parse_args()
-    common.VISUALS = not args.no_visuals
-    text = json.dumps(gameplay_scene.scene(), indent=1, separators=(",", ": "))
-    with open(args.out, "w") as f:
-        f.write(text + "\n")
-    print("wrote %s (%d bytes)" % (os.path.relpath(args.out), len(text) + 1))
+    apply_visuals_option(args)
+    write_json(args.out, gameplay_scene.scene())
     return 0
 
 

@@ -10,32 +10,12 @@ steering_wheel.png  256 x 256: a dark rim with a yellow top mark, three spokes a
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+from png_file import pixels, write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites",
                    "gameplay")
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) in 0..255; rows top first."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def steering_wheel(x, y, size=256):
@@ -73,7 +53,7 @@ def steering_wheel(x, y, size=256):
 def main():
     os.makedirs(OUT, exist_ok=True)
     path = os.path.join(OUT, "steering_wheel.png")
-    write_png(path, 256, 256, steering_wheel)
+    write_png(path, pixels(256, 256, steering_wheel))
     print("wrote", os.path.relpath(path))
     return 0
 

@@ -10,22 +10,15 @@ Round buttons with a rim; the labels are Text on top of them.
 """
 import math
 import os
-import struct
-import zlib
+
+from png_file import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites", "classic")
 SIZE = 96
 
 
 def png(path, rows):
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
+    write_png(path, rows)
     print("wrote %s" % os.path.relpath(path))
 
 

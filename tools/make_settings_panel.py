@@ -11,19 +11,21 @@ grows with them.
     python3 tools/make_settings_panel.py
 """
 
-import json
 import os
 import sys
 
+from scene_kit import ui
+from scene_kit.colours import ACCENT, DARK_TEXT, LIGHT_TEXT
+from scene_kit.core import ASSETS, asset, bind, obj, ref
+from scene_kit.output import write_json
+from scene_kit.ui import label, rect
+
 ROOT = "/SettingsPanel"
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "resources",
-                   "UI", "Settings", "SettingsPanel.json")
+OUT = os.path.join(ASSETS, "resources", "UI", "Settings", "SettingsPanel.json")
 
 PANEL = [0.1, 0.14, 0.2, 0.96]
-BUTTON = [0.98, 0.72, 0.12, 1]
 DARK_BUTTON = [0.25, 0.28, 0.35, 1]
-TEXT = [0.96, 0.96, 0.96, 1]
-DARK_TEXT = [0.1, 0.1, 0.1, 1]
+FIT = 10  # the texts shrink down to this size until they fit their boxes
 
 ROW_W, ROW_H, ROW_GAP = 520, 50, 8
 CONTROL_X = 190  # where the row's controls start, from its left edge
@@ -41,31 +43,11 @@ ROWS = [
 ]
 
 
-def rect(anchor, pos, size, pivot=None):
-    r = {"type": "Rect", "anchor": anchor, "pos": pos, "size": size}
-    if pivot:
-        r["pivot"] = pivot
-    return r
-
-
-def text(value, size, color=TEXT, halign="center", fit=True):
-    t = {"type": "Text", "text": value, "fontSize": size, "color": color, "hAlign": halign,
-         "vAlign": "middle"}
-    if fit:
-        t.update({"bestFit": True, "minFontSize": 10})
-    return t
-
-
-def bind(path, type_, method):
-    return {"target": {"ref": path}, "type": type_, "method": method}
-
-
-def button(name, caption, r, on_click, color=DARK_BUTTON, text_color=TEXT, size=18, click=True):
+def button(name, caption, r, on_click, color=DARK_BUTTON, text_color=LIGHT_TEXT, size=18,
+           click=True):
     # The click first: Done hides the panel, and its source with it, so it has none.
     clicks = ([bind(ROOT, "SettingsPanel", "Click")] if click else []) + on_click
-    return {"name": name, "components": [r, {"type": "Image", "color": color},
-                                         {"type": "Button", "onClick": clicks}],
-            "children": [{"name": "Label", "components": [text(caption, size, text_color)]}]}
+    return ui.button(name, caption, r, clicks, color, text_color, size, fit_down_to=FIT)
 
 
 def at_control(x, w, h=40):
@@ -74,54 +56,49 @@ def at_control(x, w, h=40):
 
 def row(kind, name, caption, s):
     path = ROOT + "/Box/Rows/" + name
-    children = [{"name": "Name", "components": [
-        rect([0, 0.5], [10, 0], [CONTROL_X - 20, 40], [0, 0.5]),
-        text(caption, 19, halign="left")]}]
+    children = [label("Name", caption, 19, r=rect([0, 0.5], [10, 0], [CONTROL_X - 20, 40],
+                                                  [0, 0.5]), halign="left", fit_down_to=FIT)]
     comps = []
     if kind == "volume":
         children += [
-            {"name": "Slider", "components": [
+            obj("Slider", comps=[
                 at_control(0, 180, 22), {"type": "Image", "color": [0.05, 0.06, 0.09, 1]},
-                {"type": "Slider", "value": 1, "handle": {"ref": path + "/Slider/Handle"},
-                 "fill": {"ref": path + "/Slider/Fill"}}],
-             "children": [
-                 {"name": "Fill", "components": [rect([0, 0, 1, 1], [0, 0], [0, 0]),
-                                                 {"type": "Image", "color": BUTTON}]},
-                 {"name": "Handle", "components": [rect([0.5, 0.5], [0, 0], [18, 36]),
-                                                   {"type": "Image", "color": TEXT}]}]},
-            {"name": "Value", "components": [at_control(188, 56), text("100%", 16)]},
+                {"type": "Slider", "value": 1, "handle": ref(path + "/Slider/Handle"),
+                 "fill": ref(path + "/Slider/Fill")}],
+                children=[
+                    obj("Fill", comps=[rect([0, 0, 1, 1], [0, 0], [0, 0]),
+                                       {"type": "Image", "color": ACCENT}]),
+                    obj("Handle", comps=[rect([0.5, 0.5], [0, 0], [18, 36]),
+                                         {"type": "Image", "color": LIGHT_TEXT}])]),
+            label("Value", "100%", 16, r=at_control(188, 56), fit_down_to=FIT),
             button("Mute", "ON", at_control(250, 80), [bind(path, "SettingToggle", "Toggle")],
                    size=16),
         ]
         comps += [{"type": "SettingSlider", "key": s["key"], "defaultValue": 100,
-                   "slider": {"ref": path + "/Slider"}, "valueText": {"ref": path + "/Value"}},
+                   "slider": ref(path + "/Slider"), "valueText": ref(path + "/Value")},
                   {"type": "SettingToggle", "key": s["mute"], "defaultValue": 0,
-                   "label": {"ref": path + "/Mute/Label"}, "onText": "MUTED", "offText": "ON"}]
+                   "label": ref(path + "/Mute/Label"), "onText": "MUTED", "offText": "ON"}]
     elif kind == "choice":
         children += [
             button("Previous", "<", at_control(0, 46), [bind(path, "SettingChoice", "Previous")],
                    size=22),
-            {"name": "Value", "components": [
-                at_control(52, 172),
-                text(s["labels"][s["options"].index(s.get("default", s["options"][0]))], 18)]},
+            label("Value", s["labels"][s["options"].index(s.get("default", s["options"][0]))], 18,
+                  r=at_control(52, 172), fit_down_to=FIT),
             button("Next", ">", at_control(230, 46), [bind(path, "SettingChoice", "Next")],
                    size=22),
         ]
         comps.append({"type": "SettingChoice", "key": s["key"], "options": s["options"],
                       "labels": s["labels"], "defaultValue": s.get("default", s["options"][0]),
-                      "label": {"ref": path + "/Value"}})
+                      "label": ref(path + "/Value")})
     elif kind == "toggle":
         children.append(button("Toggle", s["off"], at_control(0, 150),
                                [bind(path, "SettingToggle", "Toggle")]))
         comps.append({"type": "SettingToggle", "key": s["key"], "defaultValue": 0,
-                      "label": {"ref": path + "/Toggle/Label"}, "onText": s["on"],
+                      "label": ref(path + "/Toggle/Label"), "onText": s["on"],
                       "offText": s["off"]})
     else:
         raise ValueError("unknown row kind " + kind)
-    o = {"name": name, "components": comps, "children": children}
-    if not comps:
-        del o["components"]
-    return o
+    return obj(name, comps=comps, children=children)
 
 
 def panel():
@@ -129,34 +106,28 @@ def panel():
     rows_h = n * ROW_H + (n - 1) * ROW_GAP
     box_h = 70 + rows_h + 86
     done = button("Done", "DONE", rect([0.5, 1], [0, -20], [170, 46], [0.5, 1]),
-                  [bind(ROOT, "SettingsPanel", "Close")], color=BUTTON, text_color=DARK_TEXT,
+                  [bind(ROOT, "SettingsPanel", "Close")], color=ACCENT, text_color=DARK_TEXT,
                   click=False)
-    box = {"name": "Box", "components": [rect([0.5, 0.5], [0, 0], [ROW_W + 40, box_h]),
-                                         {"type": "Image", "color": PANEL}],
-           "children": [
-               {"name": "Title", "components": [rect([0.5, 0], [0, 16], [400, 40], [0.5, 0]),
-                                                text("SETTINGS", 26, BUTTON, fit=False)]},
-               {"name": "Rows", "components": [
-                   rect([0.5, 0], [0, 66], [ROW_W, rows_h], [0.5, 0]),
-                   {"type": "GridLayout", "cellSize": [ROW_W, ROW_H], "spacing": [0, ROW_GAP],
-                    "columns": 1}],
-                "children": [row(*r) for r in ROWS]},
-               done]}
+    box = obj("Box", comps=[rect([0.5, 0.5], [0, 0], [ROW_W + 40, box_h]),
+                            {"type": "Image", "color": PANEL}], children=[
+        label("Title", "SETTINGS", 26, ACCENT, rect([0.5, 0], [0, 16], [400, 40], [0.5, 0])),
+        obj("Rows", comps=[
+            rect([0.5, 0], [0, 66], [ROW_W, rows_h], [0.5, 0]),
+            {"type": "GridLayout", "cellSize": [ROW_W, ROW_H], "spacing": [0, ROW_GAP],
+             "columns": 1}],
+            children=[row(*r) for r in ROWS]),
+        done])
     # The panel covers its canvas: a dim backdrop that keeps taps from what is behind.
-    return {"objects": [{"name": "SettingsPanel", "active": False, "components": [
+    return {"objects": [obj("SettingsPanel", active=False, comps=[
         {"type": "Image", "color": [0, 0, 0, 0.6]},
-        {"type": "AudioSource", "clip": {"asset": "sounds/click"}, "playOnAwake": False},
-        {"type": "SettingsPanel", "click": {"ref": ROOT}},
-        {"type": "BackKey", "button": {"ref": ROOT + "/Box/Done"}}],
-        "children": [box]}]}
+        {"type": "AudioSource", "clip": asset("sounds/click"), "playOnAwake": False},
+        {"type": "SettingsPanel", "click": ref(ROOT)},
+        {"type": "BackKey", "button": ref(ROOT + "/Box/Done")}],
+        children=[box])]}
 
 
 def main():
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    text_out = json.dumps(panel(), indent=1, separators=(",", ": "))
-    with open(OUT, "w") as f:
-        f.write(text_out + "\n")
-    print("wrote %s (%d bytes)" % (os.path.relpath(OUT), len(text_out) + 1))
+    write_json(OUT, panel())
     return 0
 
 

@@ -54,6 +54,11 @@ void CameraController::SetDefaultCamPos(Ref<GameObject> machine) {
     Transform* anchors = machine->transform().find("CamerasPos");
     Cameras = anchors ? Ref<GameObject>(&anchors->game_object()) : Ref<GameObject>();
     apply_view(1, 1, 0.2f);
+    // The vehicle camera aims at the new machine too: left on the last one's point, it would
+    // look from the new machine back at the machine the player has just left.
+    if (cam1)
+        if (Transform* fixed = machine->transform().find("FixedTargetPos"))
+            cam1->fixedTarget = Ref<Transform>(fixed);
 }
 
 void CameraController::ChangeCam() {

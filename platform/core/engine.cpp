@@ -47,6 +47,12 @@ void Engine::frame(float real_dt) {
     debug_draw_.begin_frame(real_dt);
     // 1. Scene load asked for during the last frame.
     scenes_->apply_pending();
+    // A scene made active since the last frame starts a fresh fixed-step clock: its physics
+    // then runs the same whatever came before it (the steps left over from the last scene).
+    if (scenes_->activations() != activations_seen_) {
+        activations_seen_ = scenes_->activations();
+        fixed_accumulator_ = 0;
+    }
     // 2. Start steps.
     world_->run_pending_starts();
     // 3. Fixed steps.

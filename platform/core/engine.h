@@ -106,6 +106,7 @@ private:
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     Engine* previous_ = nullptr;
     double fixed_accumulator_ = 0;
+    uint64_t activations_seen_ = 0;
     Platform platform_ = Platform::desktop;
     int screen_w_ = 1280, screen_h_ = 720;
     bool headless_ = true;

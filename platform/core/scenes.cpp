@@ -104,6 +104,7 @@ bool Scenes::activate(std::shared_ptr<SceneData> data, const std::string& name) 
     world.destroy_scene_objects();
     active_name_ = name;
     active_index_ = index_of(name);
+    ++activations_;
     world.attach(std::move(data->objects));
     return true;
 }

@@ -2,6 +2,8 @@
 // out at the end of the frame, and background loads with activation held back.
 #pragma once
 
+#include <cstdint>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,6 +67,9 @@ public:
     /// Advances background loads (once a frame, at its end).
     void advance_async();
 
+    /// Counts the scenes made active so far (a scene load, or a background load activated).
+    uint64_t activations() const { return activations_; }
+
 private:
     std::filesystem::path file_of(std::string_view name) const;
     bool activate(std::shared_ptr<SceneData> data, const std::string& name);
@@ -76,6 +81,7 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> async_;
     std::string active_name_;
     int active_index_ = -1;
+    uint64_t activations_ = 0;
 };
 
 }  // namespace bw

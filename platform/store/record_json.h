@@ -32,18 +32,25 @@ struct RecordReadResult {
     std::string warning;  // fields of the wrong type that kept their defaults (when ok)
 };
 
+namespace record_json_detail {
+/// The JSON object of a record's text, or an empty result with `error` set.
+inline JsonResult parse_object(std::string_view text, std::string& error) {
+    JsonResult json = parse_json(text);
+    if (!json) {
+        error = "not valid JSON: " + json.error;
+    } else if (!json.value->is_object()) {
+        error = "expected a JSON object, found " + json.value->describe();
+        json.value.reset();
+    }
+    return json;
+}
+}  // namespace record_json_detail
+
 template <class T>
 RecordReadResult from_record_json(std::string_view text, T& out) {
     RecordReadResult r;
-    JsonResult json = parse_json(text);
-    if (!json) {
-        r.error = "not valid JSON: " + json.error;
-        return r;
-    }
-    if (!json.value->is_object()) {
-        r.error = "expected a JSON object, found " + json.value->describe();
-        return r;
-    }
+    JsonResult json = record_json_detail::parse_object(text, r.error);
+    if (!json) return r;
     T fresh{};
     ReadContext ctx;
     ctx.set_lenient_records(true);
@@ -72,15 +79,8 @@ RecordRepairResult repair_record_json(std::string_view text, const T& defaults, 
                   std::to_string(kMaxRecordTextBytes >> 20) + " MB a record may have";
         return r;
     }
-    JsonResult json = parse_json(text);
-    if (!json) {
-        r.error = "not valid JSON: " + json.error;
-        return r;
-    }
-    if (!json.value->is_object()) {
-        r.error = "expected a JSON object, found " + json.value->describe();
-        return r;
-    }
+    JsonResult json = record_json_detail::parse_object(text, r.error);
+    if (!json) return r;
     T repaired = defaults;
     ReadContext ctx;
     ctx.set_lenient_records(true);

@@ -171,6 +171,13 @@ void PointerEvents::pointer_up(const PointerData&, bool) {
     invoke_all(onPointerUp);
 }
 
+void PointerEvents::on_disable() {
+    while (held_ > 0) {
+        --held_;
+        invoke_all(onPointerUp);
+    }
+}
+
 void SteeringWheel::describe(Describe<SteeringWheel>& d) {
     d.field("maxAngle", &SteeringWheel::maxAngle)
         .field("returnSpeed", &SteeringWheel::returnSpeed)

@@ -127,7 +127,8 @@ private:
 };
 
 /// Calls onPointerDown when a pointer goes down on the object and onPointerUp when it
-/// goes up again, wherever it is then (pedals held down).
+/// goes up again, wherever it is then (pedals held down). Hidden or disabled while held, it
+/// lets go at once with onPointerUp (once per finger), so a pedal never stays pressed.
 class PointerEvents : public Component, public PointerHandler {
 public:
     std::vector<Binding> onPointerDown;
@@ -144,7 +145,7 @@ public:
     void pointer_up(const PointerData& p, bool over) override;
 
 protected:
-    void on_disable() override { held_ = 0; }
+    void on_disable() override;
 
 private:
     int held_ = 0;

@@ -115,6 +115,21 @@ TEST_F(DeliveryTest, TwentyStonesFillTheBarAndHandTheLoadersJobToTheDumper) {
     EXPECT_TRUE(shown("/Gate")) << "wait1 shows the collider 8 s after the bar filled";
 }
 
+TEST_F(DeliveryTest, StonesArrivingWhileTheHandOverRunsStartNoSecondOne) {
+    // Twenty stones, then five more in the two seconds before the loader's controls go: the
+    // hand-over runs once, so the screen has cleared 7 s after the bar filled (a second
+    // hand-over a second later would keep it dark for one more second).
+    drop("/Stone", 20);
+    advance(1.0);
+    drop("/Stone", 5);
+    EXPECT_EQ(steps().count, 25) << "they count, the bar is full already";
+    EXPECT_EQ(fill(), 1.0f);
+    advance(6.1);
+    EXPECT_FLOAT_EQ(CameraFade::of(engine()).opacity(), 0.0f);
+    EXPECT_EQ(object("/Vehicles/Dumper").tag(), "Maincar");
+    EXPECT_FALSE(shown("/Progress"));
+}
+
 TEST_F(DeliveryTest, SandLoadsFillTheBarOnlyInTheirLevelsAndWhileTheScoopWorks) {
     struct Case {
         int level;

@@ -361,3 +361,27 @@ TEST_F(CraneDriverTest, OtherLevelsShowTheSetWhileTheMachineIsTheMaincarAndElseL
 
 }  // namespace
 }  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+TEST_F(MachinesTest, AJointNamedLikeItsSliderStillFindsTheSlider) {
+    // The loader's arm joint is "LoaderArm", as is its slider, and the machine comes first
+    // in the scene: the driver reads the slider, not the joint.
+    load(R"({"objects": [
+        {"name": "Loader", "tag": "Maincar", "components": [{"type": "LoaderTruckToolWorking",
+            "LoaderArm": {"ref": "./LoaderArm"}, "loaderArmController": {"ref": "/Canvas/LoaderControls"}}],
+         "children": [{"name": "LoaderArm"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "LoaderControls", "children": [)" +
+         tool_slider("LoaderArm") + "]}]}]}");
+    frame();
+    LoaderTruckToolInput::loaderBar = true;
+    object("/Canvas/LoaderControls/LoaderArm").get_component<Slider>()->set_value(1, false);
+    frame(12);  // 0.2 s at -10 degrees a second
+    const Quat q = object("/Loader/LoaderArm").transform().local_rotation();
+    EXPECT_NEAR(2 * std::atan2(q.x, q.w) * kRadToDeg, -2.0f, 1e-2f);
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,6 +1,6 @@
 """The older flow's scenes ("Classic jobs"), one module per part:
 
-    common.py    the builders of the gameplay scene's generator, plus UI helpers and places
+    common.py    the builders and colours of tools/scene_kit/, the screens' colours, places
     menus.py     the scene menus: ClassicSplash, levelSelection, Vehicle_Selection,
                  Control_Selection
     world.py     the yard: ground, depot, roads, buildings

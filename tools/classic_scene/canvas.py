@@ -2,6 +2,9 @@
 controls, the timer, the level banner, the objective dialog and its countdown, and the
 pause, completion, failure, time-up, warning and rate-us dialogs."""
 
+from scene_kit import ui
+from scene_kit.controls import dashboard, pedals
+
 from . import jobs
 from .common import *
 from .machines import DRIVEN
@@ -24,65 +27,23 @@ OBJECTIVES = [
 ]
 
 
-def pedal(name, text, r, color, down, up):
-    return obj(name, comps=[r, {"type": "Image", "color": color},
-                            {"type": "PointerEvents", "onPointerDown": down, "onPointerUp": up}],
-               children=[label("Label", text, 15, LIGHT_TEXT, bold=True)])
-
-
-def steer_button(name, text, r, value):
-    down = [bind(m, "CarController", "carbutton", value) for m in DRIVEN]
-    up = [bind(m, "CarController", "carbutton", 0) for m in DRIVEN]
-    return pedal(name, text, r, [0.2, 0.25, 0.35, 0.85], down, up)
-
-
 def driving_controls():
-    gas = pedal("Accelerator", "GAS", rect((1, 1), (-20, -20), (86, 150), (1, 1)),
-                [0.15, 0.6, 0.2, 0.9], [bind(GC, "GameController", "AccelerationStart")],
-                [bind(GC, "GameController", "AccelerationStop")])
-    brake = pedal("Brake", "BRAKE", rect((1, 1), (-120, -20), (86, 110), (1, 1)),
-                  [0.75, 0.15, 0.12, 0.9],
-                  [bind(GC, "GameController", "ApplyBreak"),
-                   bind("/Game play Sound", "SoundManager", "playCarBreak")],
-                  [bind(GC, "GameController", "RemoveBreak")])
-    reverse = pedal("Reverse", "REVERSE", rect((1, 1), (-220, -20), (86, 80), (1, 1)),
-                    [0.3, 0.3, 0.35, 0.9], [bind(GC, "GameController", "ReverseStart")],
-                    [bind(GC, "GameController", "ReverseStop")])
     wheel = obj("SteeringWheel", comps=[
         rect((0, 1), (24, -24), (150, 150), (0, 1)),
         {"type": "Image", "sprite": asset("sprites/gameplay/steering_wheel"), "color": [1, 1, 1, 0.9]},
         {"type": "SteeringWheel", "maxAngle": 40, "returnSpeed": 200}])
     steer = obj("Steer", children=[
         wheel,
-        steer_button("Left", "<", rect((0, 1), (186, -24), (64, 64), (0, 1)), -1),
-        steer_button("Right", ">", rect((0, 1), (258, -24), (64, 64), (0, 1)), 1),
+        ui.steer_button("Left", "<", rect((0, 1), (186, -24), (64, 64), (0, 1)), -1, DRIVEN,
+                        bold=True),
+        ui.steer_button("Right", ">", rect((0, 1), (258, -24), (64, 64), (0, 1)), 1, DRIVEN,
+                        bold=True),
     ])
-    lamp = lambda name, text, x, col, on: obj(name, active=on, comps=[
-        rect((1, 1), (x, -180), (26, 20), (1, 1)), {"type": "Image", "color": col}],
-        children=[label("Label", text, 12, DARK_TEXT)])
-    gear_button = lambda name, text, x, op: button(
-        name, text, rect((1, 1), (x, -204), (56, 34), (1, 1)), [bind(GC, "GameController", op)],
-        color=[0.25, 0.28, 0.35, 0.9], text_color=LIGHT_TEXT, size=16)
-    dash = obj("Dashboard", children=[
-        obj("Gear", children=[
-            gear_button("GearBack", "R", -140, "GearBack"),
-            gear_button("GearNeutral", "N", -80, "GearNeutral"),
-            gear_button("GearForward", "D", -20, "GearForward"),
-            lamp("GearUp", "R", -155, [1, 0.6, 0.2, 1], False),
-            lamp("GearNeutralLamp", "N", -95, [0.9, 0.9, 0.9, 1], False),
-            lamp("GearDown", "D", -35, [0.3, 0.9, 0.3, 1], True),
-        ]),
-        button("Horn", "HORN", rect((1, 0), (-20, 16), (76, 44), (1, 0)),
-               [bind(GC, "GameController", "hornclicked")], size=15),
-        button("CameraButton", "CAM", rect((1, 0), (-104, 16), (76, 44), (1, 0)),
-               [bind("/MainCamera", "CameraController", "ChangeCam"), click()], size=15),
-        button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
-               [bind(GC, "GameController", "Headlights")], size=15),
-        button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
-               [bind(GC, "VehicleReset", "ResetVehicle"), bind(GC, "GameController", "ResetBike"),
-                click()], size=15),
-    ])
-    return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
+    reset = button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
+                   [bind(GC, "VehicleReset", "ResetVehicle"), bind(GC, "GameController", "ResetBike"),
+                    click()], size=15)
+    return obj("DrivingControls",
+               children=pedals(bold=True) + [steer, dashboard(reset, bold=True)])
 
 
 def tool_slider(name, caption, y, down, up, keys, drag=False):
@@ -152,25 +113,16 @@ def hints():
     ]
 
 
-def dim():
-    return {"type": "Image", "color": [0, 0, 0, 0.55]}
-
-
 def dialog(name, title, buttons, body=None, height=280, title_color=ACCENT):
     kids = [label("Title", title, 26, title_color, rect((0.5, 0), (0, 16), (420, 40), (0.5, 0)),
                   bold=True)]
     if body:
         kids += body
-    n = len(buttons)
-    width, gap = 112, 12
-    x0 = -((n - 1) * (width + gap)) / 2
-    for i, (bname, text, on_click, colour) in enumerate(buttons):
-        kids.append(button(bname, text, rect((0.5, 1), (x0 + i * (width + gap), -20), (width, 46),
-                                             (0.5, 1)), on_click, color=colour,
+    for r, (bname, text, on_click, colour) in zip(button_row(len(buttons), 112, 12, -20),
+                                                   buttons):
+        kids.append(button(bname, text, r, on_click, color=colour,
                            text_color=DARK_TEXT if colour == ACCENT else LIGHT_TEXT, size=16))
-    return obj(name, active=False, comps=[rect((0, 0, 1, 1), size=(0, 0)), dim()], children=[
-        obj("Box", comps=[rect(size=(500, height)), {"type": "Image", "color": PANEL}],
-            children=kids)])
+    return dialog_frame(name, (500, height), PANEL, kids)
 
 
 def go(op):

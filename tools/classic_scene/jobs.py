@@ -189,21 +189,9 @@ def equip(machine):
 
 # --- canvas ---------------------------------------------------------------------------
 
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None):
-    r = {"type": "Rect", "anchor": list(anchor), "pos": list(pos), "size": list(size)}
-    if pivot is not None:
-        r["pivot"] = list(pivot)
-    return r
-
-
 def text(name, value, size, colour=WHITE, r=None, bold=True):
-    comps = [r or rect((0, 0, 1, 1), size=(0, 0))]
-    t = {"type": "Text", "text": value, "fontSize": size, "color": colour, "hAlign": "center",
-         "vAlign": "middle"}
-    if bold:
-        t["font"] = asset("fonts/DejaVuSans-Bold")
-    comps.append(t)
-    return obj(name, comps=comps)
+    """A label filling its parent (or the box `r`), bold unless told."""
+    return label(name, value, size, colour, r or rect((0, 0, 1, 1), size=(0, 0)), bold=bold)
 
 
 def prompt(name, line):
@@ -301,7 +289,7 @@ def templates():
         {"type": "Lifetime", "seconds": 2.5}], children=[
         block("Flash", [0, 1, 0], [2.2, 2.2, 2.2], [1, 0.75, 0.2, 1], mesh="sphere"),
         obj("Smoke", comps=particles(25, 2.0, 2.5, 2.0, [0.25, 0.25, 0.25, 0.7], 40))])
-    explosion["children"][0]["components"].append({"type": "Lifetime", "seconds": 0.35})
+    explosion["children"][0].setdefault("components", []).append({"type": "Lifetime", "seconds": 0.35})
     afterburner = obj("Afterburner", comps=particles(30, 0.5, 2, 0.4, [1, 0.6, 0.2, 0.8]) + [
         {"type": "Lifetime", "seconds": 1.5}])
     return {"scoopstone1": stone, "Bulletttt": bullet, "Exploson2": explosion,

@@ -3,7 +3,7 @@ facing north. The machine hand-over (VehicleManager.GetVehicle) finds them by na
 names are fixed: the LevelManager's table hands out "Drillerexcavator", "blowerTruck" and
 "crane2"; the tasks hand over to "loader", "Dumper", "Scoopexcavator", "Cutterexcavator".
 
-Every machine has the layout of the gameplay scene's machines (machine_layout: Wheels,
+Every machine has the layout the gameplay scene's machines have (scene_kit.machines: Wheels,
 Tyres, Body, FixedTargetPos, CamerasPos, ArrowParent). A machine's tool joints hang
 directly under its root, as the tool drivers expect: the excavators' "UpperPart" (swing)
 > "Boom" > "Arm" > "Tool", the plow truck's "PlowHead", the loader's "LoaderArm", the
@@ -11,7 +11,7 @@ dumper's "DumperBackBody" > "DumperBackBar", the tow crane's "CraneUperPart" (tu
 "CraneUperBar" (jib) > "craneextendedbaar" (telescope) > "Hook".
 """
 
-from gameplay_scene.machines import machine_layout
+from scene_kit.machines import machine_layout
 
 from . import jobs
 from .common import *

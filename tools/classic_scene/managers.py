@@ -17,10 +17,7 @@ def levels():
 def main_camera():
     x, _, z = DEPOT["Drillerexcavator"]
     pos = [x, 8, z - 14]
-    comps = []
-    if with_visuals():
-        comps.append({"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
-                      "farClipPlane": 800, "depth": 0, "clearColor": SKY})
+    comps = camera(60, 0)
     comps += [
         {"type": "SmoothFollow", "distance": 10, "height": 3},
         {"type": "VehicleCamera", "orbitDistance": 10, "height": 3.4, "damping": 4},
@@ -32,18 +29,7 @@ def main_camera():
 
 
 def sound():
-    return obj("Game play Sound", comps=[
-        {"type": "AudioSource", "playOnAwake": False},
-        {"type": "SoundManager", "source": ref("."), "source1": ref("./Music"),
-         "buttonClip": asset("sounds/click"), "horn": asset("sounds/horn"),
-         "gameoverclip": asset("sounds/jingle_gameover"),
-         "gamecompleteclip": asset("sounds/jingle_complete"),
-         "collision": asset("sounds/tool_loop"), "carbreak": asset("sounds/brake"),
-         "BlastSound": asset("sounds/blast"), "drillSound": asset("sounds/drill"),
-         "cuttersound": asset("sounds/cutter"), "firesound": asset("sounds/shot")},
-    ], children=[obj("Music", comps=[
-        {"type": "AudioSource", "clip": asset("sounds/music_gameplay"), "loop": True,
-         "playOnAwake": True, "volume": 0.5}])])
+    return gameplay_sound()
 
 
 def managers():
@@ -80,10 +66,7 @@ def tutorial_camera():
     """The tutorial's second camera: below the main one (depth -1), so it shows while the
     tutorial turns the main camera off; it follows the racer and swings to the coin."""
     x, _, z = DEPOT["Drillerexcavator"]
-    comps = []
-    if with_visuals():
-        comps.append({"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3,
-                      "farClipPlane": 800, "depth": -1, "clearColor": SKY})
+    comps = camera(55, -1)
     comps.append({"type": "SmoothFollow", "target": ref("/Vehicles/Drillerexcavator"),
                   "distance": 14, "height": 3})
     return obj("TutorialCamera", pos=[x, 8, z - 16], comps=comps)

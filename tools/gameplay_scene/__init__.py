@@ -1,6 +1,6 @@
 """The gameplay scene of the ten bridge levels, one module per part of it:
 
-    common.py    builders (obj, block, group, bind, ref, asset), colours, map constants
+    common.py    the builders and colours of tools/scene_kit/, and the map's constants
     world.py     banks, river, roads, towns, trees, the yard, material piles, road signs
     machines.py  the machines under /Vehicles
     sites/       one module per level site (level01.py ... level10.py)

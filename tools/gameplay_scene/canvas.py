@@ -1,75 +1,21 @@
 """The gameplay canvas (800 x 480 reference screen): driving and crane controls, progress,
 conversation and every dialog."""
 
+import os
+
+from scene_kit.controls import dashboard, pedals
+
 from .common import *
 
 
 PANEL = [0.1, 0.14, 0.2, 0.92]
-BUTTON = [0.98, 0.72, 0.12, 1]
-BUTTON_TEXT = [0.1, 0.1, 0.1, 1]
-LIGHT_TEXT = [0.96, 0.96, 0.96, 1]
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None):
-    r = {"type": "Rect", "anchor": list(anchor), "pos": list(pos), "size": list(size)}
-    if pivot is not None:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def label(name, text, size=16, color=LIGHT_TEXT, r=None, halign="center", valign="middle",
-          fit_down_to=None):
-    """A text; with `fit_down_to` it shrinks down to that size until it fits its box."""
-    comps = []
-    if r:
-        comps.append(r)
-    t = {"type": "Text", "text": text, "fontSize": size, "color": color,
-         "hAlign": halign, "vAlign": valign}
-    if fit_down_to:
-        t.update({"bestFit": True, "minFontSize": fit_down_to})
-    comps.append(t)
-    return obj(name, comps=comps)
-
-
-def button(name, text, r, on_click, color=BUTTON, text_color=BUTTON_TEXT, size=18,
-           active=True):
-    return obj(name, active=active, comps=[r, {"type": "Image", "color": color},
-                                           {"type": "Button", "onClick": on_click}],
-               children=[label("Label", text, size, text_color)])
-
-
-def pedal(name, text, r, color, down, up):
-    return obj(name, comps=[r, {"type": "Image", "color": color},
-                            {"type": "PointerEvents", "onPointerDown": down,
-                             "onPointerUp": up}],
-               children=[label("Label", text, 15, LIGHT_TEXT)])
 
 
 DRIVEN = ["/Vehicles/Car", "/Vehicles/MixerTruck", "/Vehicles/PlowTruck",
           "/Vehicles/MobileCrane", "/Vehicles/RoadRoller"]
 
 
-def steer_button(name, text, r, value):
-    down = [bind(m, "CarController", "carbutton", value) for m in DRIVEN]
-    up = [bind(m, "CarController", "carbutton", 0) for m in DRIVEN]
-    return pedal(name, text, r, [0.2, 0.25, 0.35, 0.85], down, up)
-
-
 def driving_controls():
-    gc = "/GameController"
-    gas = pedal("Accelerator", "GAS", rect((1, 1), (-20, -20), (86, 150), (1, 1)),
-                [0.15, 0.6, 0.2, 0.9],
-                [bind(gc, "GameController", "AccelerationStart")],
-                [bind(gc, "GameController", "AccelerationStop")])
-    brake = pedal("Brake", "BRAKE", rect((1, 1), (-120, -20), (86, 110), (1, 1)),
-                  [0.75, 0.15, 0.12, 0.9],
-                  [bind(gc, "GameController", "ApplyBreak"),
-                   bind("/Game play Sound", "SoundManager", "playCarBreak")],
-                  [bind(gc, "GameController", "RemoveBreak")])
-    reverse = pedal("Reverse", "REVERSE", rect((1, 1), (-220, -20), (86, 80), (1, 1)),
-                    [0.3, 0.3, 0.35, 0.9],
-                    [bind(gc, "GameController", "ReverseStart")],
-                    [bind(gc, "GameController", "ReverseStop")])
     wheel_comps = [rect((0, 1), (24, -24), (170, 170), (0, 1)),
                    {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
                    {"type": "SteeringWheel", "maxAngle": 40, "returnSpeed": 200}]
@@ -78,39 +24,14 @@ def driving_controls():
                           "color": [1, 1, 1, 0.9]}
     steer = obj("Steer", children=[
         obj("SteeringWheel", comps=wheel_comps),
-        steer_button("Left", "<", rect((0, 1), (24, -24), (80, 80), (0, 1)), -1),
-        steer_button("Right", ">", rect((0, 1), (116, -24), (80, 80), (0, 1)), 1),
+        steer_button("Left", "<", rect((0, 1), (24, -24), (80, 80), (0, 1)), -1, DRIVEN),
+        steer_button("Right", ">", rect((0, 1), (116, -24), (80, 80), (0, 1)), 1, DRIVEN),
     ])
-    lamp = lambda name, text, x, col, on: obj(name, active=on, comps=[
-        rect((1, 1), (x, -180), (26, 20), (1, 1)), {"type": "Image", "color": col}],
-        children=[label("Label", text, 12, BUTTON_TEXT)])
-    gear_button = lambda name, text, x, op: button(
-        name, text, rect((1, 1), (x, -204), (56, 34), (1, 1)),
-        [bind(gc, "GameController", op)], color=[0.25, 0.28, 0.35, 0.9], text_color=LIGHT_TEXT,
-        size=16)
-    dash = obj("Dashboard", children=[
-        obj("Gear", children=[
-            gear_button("GearBack", "R", -140, "GearBack"),
-            gear_button("GearNeutral", "N", -80, "GearNeutral"),
-            gear_button("GearForward", "D", -20, "GearForward"),
-            lamp("GearUp", "R", -155, [1, 0.6, 0.2, 1], False),
-            lamp("GearNeutralLamp", "N", -95, [0.9, 0.9, 0.9, 1], False),
-            lamp("GearDown", "D", -35, [0.3, 0.9, 0.3, 1], True),
-        ]),
-        button("Horn", "HORN", rect((1, 0), (-20, 16), (76, 44), (1, 0)),
-               [bind(gc, "GameController", "hornclicked")], size=15),
-        button("CameraButton", "CAM", rect((1, 0), (-104, 16), (76, 44), (1, 0)),
-               [bind("/MainCamera", "CameraController", "ChangeCam"),
-                bind("/Game play Sound", "SoundManager", "playClickSound")], size=15),
-        button("Lights", "LIGHTS", rect((1, 0), (-188, 16), (76, 44), (1, 0)),
-               [bind(gc, "GameController", "Headlights")], size=15),
-        # Back on the wheels, on the route (also the R key).
-        button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
-               [bind(gc, "VehicleReset", "ResetVehicle"),
-                bind("/Game play Sound", "SoundManager", "playClickSound")], size=15,
-               color=[0.85, 0.35, 0.2, 1], text_color=LIGHT_TEXT),
-    ])
-    return obj("DrivingControls", children=[gas, brake, reverse, steer, dash])
+    # Back on the wheels, on the route (also the R key).
+    reset = button("Reset", "RESET", rect((1, 0), (-272, 16), (76, 44), (1, 0)),
+                   [bind("/GameController", "VehicleReset", "ResetVehicle"), click()], size=15,
+                   color=[0.85, 0.35, 0.2, 1], text_color=LIGHT_TEXT)
+    return obj("DrivingControls", children=pedals() + [steer, dashboard(reset)])
 
 
 def crane_slider(name, text, y):
@@ -119,7 +40,7 @@ def crane_slider(name, text, y):
         {"type": "Image", "color": [0.15, 0.15, 0.18, 0.85]},
         {"type": "Slider", "value": 0.5, "handle": ref("./Handle")}],
         children=[
-            obj("Handle", comps=[rect(size=(34, 50)), {"type": "Image", "color": BUTTON}]),
+            obj("Handle", comps=[rect(size=(34, 50)), {"type": "Image", "color": ACCENT}]),
             label("Caption", text, 13, LIGHT_TEXT,
                   rect((0.5, 0), (0, -12), (240, 20), (0.5, 1)))])
 
@@ -129,7 +50,7 @@ def crane_tool_slider(handler, name, text, keys, r, press, low_keys, high_keys, 
     on `handler` (the control set); keys hold it at either end. With `keys` None the keys
     are named in the caption itself."""
     children = [
-        obj("Handle", comps=[rect(size=handle), {"type": "Image", "color": BUTTON}]),
+        obj("Handle", comps=[rect(size=handle), {"type": "Image", "color": ACCENT}]),
         label("Caption", text, 13, LIGHT_TEXT, rect((0.5, 0), (0, -4), (260, 18), (0.5, 1)))]
     if keys:
         children.append(label("Keys", keys, 11, [0.85, 0.85, 0.85, 1],
@@ -202,13 +123,13 @@ def task_panel():
     return obj("TaskPanel", active=False, comps=[
         rect((0.5, 0), (-135, 14), (350, 62), (0.5, 0)), {"type": "Image", "color": PANEL}],
         children=[
-            label("Label", "", 19, BUTTON, rect((0.5, 0), (0, 6), (334, 28), (0.5, 0)),
+            label("Label", "", 19, ACCENT, rect((0.5, 0), (0, 6), (334, 28), (0.5, 0)),
                   fit_down_to=12),
             label("Hint", "", 13, LIGHT_TEXT, rect((0.5, 1), (0, -6), (334, 22), (0.5, 1)),
                   fit_down_to=9)])
 
 
-def prompt(name, text, color=BUTTON):
+def prompt(name, text, color=ACCENT):
     """A prompt in the middle of the screen, shown for a few seconds by a task."""
     return obj(name, active=False, comps=[
         rect((0.5, 0.5), (0, -70), (520, 54)), {"type": "Image", "color": [0, 0, 0, 0.7]}],
@@ -216,48 +137,37 @@ def prompt(name, text, color=BUTTON):
                         fit_down_to=12)])
 
 
-def dim():
-    return {"type": "Image", "color": [0, 0, 0, 0.55]}
-
-
 def dialog(name, title, buttons, body=None, height=250, width=440, back=""):
     """A dialog over a dim backdrop. `buttons` are (name, text, onClick[, extra components]);
     the back key clicks the button named `back` ("": it does nothing while the dialog is up;
     None: it does what it does behind the dialog)."""
-    box_children = [label("Title", title, 26, BUTTON, rect((0.5, 0), (0, 18), (400, 40), (0.5, 0)))]
+    box_children = [label("Title", title, 26, ACCENT, rect((0.5, 0), (0, 18), (400, 40), (0.5, 0)))]
     if body:
         box_children.append(body)
-    n = len(buttons)
-    bw = 130
-    gap = 18
-    x0 = -((n - 1) * (bw + gap)) / 2
-    for i, (bname, text, on_click, *extra) in enumerate(buttons):
-        b = button(bname, text, rect((0.5, 1), (x0 + i * (bw + gap), -22), (bw, 46), (0.5, 1)),
-                   on_click)
+    for r, (bname, text, on_click, *extra) in zip(button_row(len(buttons), 130, 18, -22),
+                                                   buttons):
+        b = button(bname, text, r, on_click)
         for comps in extra:
             b["components"] += comps
         box_children.append(b)
-    comps = [rect((0, 0, 1, 1), size=(0, 0)), dim()]
+    comps = []
     if back is not None:
         comps.append({"type": "BackKey"})
         if back:
             comps[-1]["button"] = ref("/Canvas/%s/Box/%s" % (name, back))
-    return obj(name, active=False, comps=comps,
-               children=[obj("Box", comps=[rect(size=(width, height)),
-                                           {"type": "Image", "color": PANEL}],
-                             children=box_children)])
+    return dialog_frame(name, (width, height), PANEL, box_children, comps)
 
 
 def dialogs():
     gm = "/GameplayManager"
     op = lambda m: [bind(gm, "GameplayManager", m),
-                    bind("/Game play Sound", "SoundManager", "playClickSound")]
+                    click()]
     objective = dialog("ObjectiveDialog", "OBJECTIVE", [("Ok", "OK", op("ok"))],
                        body=label("ObjectiveText", "", 17, LIGHT_TEXT,
                                   rect((0.5, 0.5), (0, -10), (400, 110)), fit_down_to=11),
                        height=260, back=None)
     settings = [bind("/Canvas/SettingsPanel", "GameObject", "SetActive", True),
-                bind("/Game play Sound", "SoundManager", "playClickSound")]
+                click()]
     pause = dialog("PauseDialog", "PAUSED", [("Resume", "RESUME", op("ReumeGame")),
                                              ("Restart", "RESTART", op("RestartGame")),
                                              ("Settings", "SETTINGS", settings),
@@ -290,7 +200,7 @@ def canvas():
     kids = [
         button("PauseButton", "II", rect((0, 0), (16, 16), (56, 48), (0, 0)),
                [bind("/GameplayManager", "GameplayManager", "PauseGame"),
-                bind("/Game play Sound", "SoundManager", "playClickSound")], size=20),
+                click()], size=20),
         driving_controls(),
         crane_controls(),
         mobile_crane_controls(),
@@ -301,7 +211,7 @@ def canvas():
                                           "fillMethod": "horizontal", "fillAmount": 0}])]),
         button("SubmitButton", "SUBMIT", rect((0.5, 0), (0, 54), (140, 40), (0.5, 0)),
                [bind("/DeliveryCheck", "Submitted", "submit"),
-                bind("/Game play Sound", "SoundManager", "playClickSound")], active=False),
+                click()], active=False),
         plow_controls(),
         task_panel(),
         prompt("UnloadPrompt", "STOP HERE AND UNLOAD THE CEMENT"),

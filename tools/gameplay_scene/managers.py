@@ -22,9 +22,7 @@ def prologue_objects():
         obj("Spare"),
     ]
     pos = [-2, 2.2, -24]
-    cam_comps = []
-    if with_visuals():
-        cam_comps.append({"type": "Camera", "fieldOfView": 45, "depth": 2, "clearColor": SKY})
+    cam_comps = camera(45, 2, near=None)
     return [
         obj("PrologueCamera", pos=pos, rot=look_rotation(pos, [-6.5, 1.5, -19]), active=False,
             comps=cam_comps),
@@ -38,10 +36,7 @@ def prologue_objects():
 def main_camera():
     # Where the camera stands when no machine is driven (the tower-crane levels).
     pos = [-14, 22, 62]
-    comps = []
-    if with_visuals():
-        comps.append({"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
-                      "farClipPlane": 800, "depth": 0, "clearColor": SKY})
+    comps = camera(60, 0)
     comps += [
         {"type": "SmoothFollow", "distance": 10, "height": 3},
         {"type": "VehicleCamera", "orbitDistance": 9, "height": 3.2, "damping": 4},
@@ -58,18 +53,7 @@ def main_camera():
 
 
 def sound():
-    return obj("Game play Sound", comps=[
-        {"type": "AudioSource", "playOnAwake": False},
-        {"type": "SoundManager", "source": ref("."), "source1": ref("./Music"),
-         "buttonClip": asset("sounds/click"), "horn": asset("sounds/horn"),
-         "gameoverclip": asset("sounds/jingle_gameover"),
-         "gamecompleteclip": asset("sounds/jingle_complete"),
-         "collision": asset("sounds/tool_loop"), "carbreak": asset("sounds/brake"),
-         "BlastSound": asset("sounds/blast"), "drillSound": asset("sounds/drill"),
-         "cuttersound": asset("sounds/cutter"), "firesound": asset("sounds/shot")},
-    ], children=[obj("Music", comps=[
-        {"type": "AudioSource", "clip": asset("sounds/music_gameplay"), "loop": True,
-         "playOnAwake": True, "volume": 0.5, "group": "music"}])])
+    return gameplay_sound(music_group="music")
 
 
 def level_manage():

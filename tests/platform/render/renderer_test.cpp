@@ -424,6 +424,42 @@ TEST_F(RendererTest, RunTimeMeshWithoutNormalsIsLitFromItsComputedNormals) {
     EXPECT_NE(error.find("index"), std::string::npos) << error;
 }
 
+TEST_F(RendererTest, ATrianglePieceOfAMeshShowsFromBothSides) {
+    // One triangle of a cube's face as a mesh of its own (a breaking stone's piece): seen
+    // from its front and turned round to show its back, it covers the centre both times.
+    // Triangle 0 lies in the cube's +X face: turned about Y, that face is towards the camera
+    // at one turn and away from it at the opposite one.
+    const MeshData piece = triangle_mesh(make_primitive(Primitive::Cube), 0);
+    MeshData one_sided = piece;
+    one_sided.indices = {0, 1, 2};
+    std::string error;
+    MeshId both = renderer().create_mesh(piece, &error);
+    MeshId front_only = renderer().create_mesh(one_sided, &error);
+    ASSERT_TRUE(both && front_only) << error;
+    int shown_both = 0, shown_front_only = 0;
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        for (int which = 0; which < 2; ++which) {
+            SceneFrame f = scene();
+            f.ambient.sky = f.ambient.ground = Color{0.6f, 0.6f, 0.6f, 1};
+            DrawItem it = item(which ? front_only : both, {0, 0, 2}, {1, 0, 0, 1});
+            it.model = Mat4::trs({0, 0, 2}, Quat::from_euler({0, yaw, 0}), {3, 3, 3});
+            f.items.push_back(it);
+            draw(renderer(), f);
+            // The triangle covers a corner of the face: sample around the centre.
+            const Picture im = grab();
+            bool any = false;
+            for (int dx = -60; dx <= 60 && !any; dx += 6)
+                for (int dy = -60; dy <= 60 && !any; dy += 6)
+                    any = !near_rgb(rgb(im, kWidth / 2 + dx, kHeight / 2 + dy), kClearRgb, 1);
+            (which ? shown_front_only : shown_both) += any;
+        }
+    }
+    EXPECT_EQ(shown_both, 2) << "its front and its back face the camera once each";
+    EXPECT_EQ(shown_front_only, 1) << "one-sided, only its front shows";
+    renderer().destroy_mesh(both);
+    renderer().destroy_mesh(front_only);
+}
+
 TEST_F(RendererTest, ViewportLimitsTheCameraToItsPartOfTheScreen) {
     SceneFrame f = scene();
     f.camera.viewport = {0.5f, 0, 0.5f, 1};  // right half

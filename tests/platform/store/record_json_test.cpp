@@ -75,5 +75,35 @@ TEST(RecordJson, AFieldGivenTwiceKeepsTheFirstAndWarns) {
     EXPECT_EQ(p.stages[0].title, "first");
 }
 
+// Text that is no record is rejected by both the plain read and the repair, with the reason,
+// and the record the caller holds stays as it was.
+TEST(RecordJson, TextThatIsNoObjectIsRejectedAndTheRecordKept) {
+    struct Case {
+        const char* text;
+        const char* error;  // the start of the reason
+    };
+    const Case cases[] = {
+        {"", "not valid JSON: "},
+        {"{\"stages\": [", "not valid JSON: "},
+        {"[{\"title\":\"x\"}]", "expected a JSON object, found "},
+        {"3", "expected a JSON object, found "},
+        {"\"text\"", "expected a JSON object, found "},
+    };
+    Progress defaults;
+    defaults.stages = {Stage{"Default", 1, false}};
+    for (const Case& c : cases) {
+        Progress held;
+        held.stages = {Stage{"Held", 2, true}};
+        RecordReadResult read = from_record_json(c.text, held);
+        EXPECT_FALSE(read.ok) << c.text;
+        EXPECT_EQ(read.error.rfind(c.error, 0), 0u) << c.text << ": " << read.error;
+        RecordRepairResult repair = repair_record_json(c.text, defaults, held, 100);
+        EXPECT_FALSE(repair.ok) << c.text;
+        EXPECT_EQ(repair.error.rfind(c.error, 0), 0u) << c.text << ": " << repair.error;
+        ASSERT_EQ(held.stages.size(), 1u);
+        EXPECT_EQ(held.stages[0].title, "Held") << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace bw

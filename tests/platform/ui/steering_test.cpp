@@ -189,5 +189,22 @@ TEST_F(WheelTest, PressAndReleaseHoldAPedalThroughSyntheticFingers) {
     EXPECT_EQ(log(), (std::vector<std::string>{"down", "up"}));
 }
 
+TEST_F(WheelTest, HidingAHeldPedalLetsGoWithItsReleaseOnce) {
+    load_canvas(element("Gas", R"("size": [80, 120])",
+                        R"({"type": "PointerEvents", "onPointerDown": [)" + note("down") +
+                            R"(], "onPointerUp": [)" + note("up") + "]}"));
+    Vec2 g = rect("/Canvas/Gas").center();
+    input().touch(4, TouchPhase::began, g.x, g.y);
+    frame();
+    at("/Canvas/Gas").set_active(false);
+    EXPECT_FALSE(comp<PointerEvents>("/Canvas/Gas").is_held());
+    EXPECT_EQ(log(), (std::vector<std::string>{"down", "up"}));
+    // Shown again under the same finger, the finger's lift is not a second release.
+    at("/Canvas/Gas").set_active(true);
+    lift(4);
+    frame();
+    EXPECT_EQ(log(), (std::vector<std::string>{"down", "up"}));
+}
+
 }  // namespace
 }  // namespace bw::test

@@ -17,31 +17,31 @@ GREEN = [0.3, 0.85, 0.35, 1]
 
 
 def hopper():
-    """The hopper over the dumper's bay: a frame on four legs and the frozen stones (five
-    rows along the tub, four across, and a second layer of four)."""
+    """The hopper over the dumper's tub: a frame on four legs and the frozen stones, six rows
+    along the tub and four across, from its west side (where the loader comes)."""
     x0, _, z0 = DUMPER
     tub_z = z0 - 0.9  # the tub's middle, behind the dumper's cab
+    # The stones overlap a little (frozen ones do not collide): one that drops is in contact
+    # with its neighbours at once, so it sets them off.
+    step = STONE - 0.02
+    west = x0 - 0.95
+    south = z0 - 2.54
     stones = []
-    step = STONE + 0.004
     n = 0
-    for layer, rows in ((0, 5), (1, 1)):
-        for row in range(rows):
-            for col in range(4):
-                n += 1
-                x = x0 - 1.5 * step + col * step
-                z = tub_z - 2 * step + row * step
-                stones.append(jobs.rock("Stone%d" % n, [x, HOPPER_Y + layer * step, z],
-                                        [STONE, STONE, STONE], tag="Stone", extra=[
-                                            {"type": "BoxCollider", "size": [1, 1, 1]},
-                                            {"type": "Rigidbody", "mass": 40, "isKinematic": True},
-                                            {"type": "cudedropscript"}]))
+    for row in range(6):
+        for col in range(4):
+            n += 1
+            stones.append(jobs.rock("Stone%d" % n, [west + col * step, HOPPER_Y, south + row * step],
+                                    [STONE, STONE, STONE], tag="Stone", extra=[
+                                        {"type": "BoxCollider", "size": [1, 1, 1]},
+                                        {"type": "Rigidbody", "mass": 40, "isKinematic": True},
+                                        {"type": "cudedropscript"}]))
     frame = [block("Leg%d" % i, [x0 + dx, 2.4, tub_z + dz], [0.25, 4.8, 0.25], STEEL, collider=True)
              for i, (dx, dz) in enumerate([(-2.2, -2.6), (2.2, -2.6), (-2.2, 2.6), (2.2, 2.6)])]
-    frame += [block("BeamN", [x0, 4.7, tub_z + 2.6], [4.6, 0.2, 0.2], STEEL),
-              block("BeamS", [x0, 4.7, tub_z - 2.6], [4.6, 0.2, 0.2], STEEL),
-              block("SideE", [x0 + 1.1, 4.4, tub_z], [0.08, 0.6, 2.4], [0.95, 0.5, 0.1, 1]),
-              block("SideN", [x0, 4.4, tub_z + 1.2], [2.2, 0.6, 0.08], [0.95, 0.5, 0.1, 1]),
-              block("SideS", [x0, 4.4, tub_z - 1.2], [2.2, 0.6, 0.08], [0.95, 0.5, 0.1, 1])]
+    frame += [block("BeamN", [x0, 4.9, tub_z + 2.6], [4.6, 0.2, 0.2], STEEL),
+              block("BeamS", [x0, 4.9, tub_z - 2.6], [4.6, 0.2, 0.2], STEEL),
+              block("SideE", [x0 + 1.15, 4.3, tub_z - 0.8], [0.08, 0.7, 2.4], [0.95, 0.5, 0.1, 1]),
+              block("SideS", [x0, 4.3, tub_z - 2.0], [2.2, 0.7, 0.08], [0.95, 0.5, 0.1, 1])]
     return group("Hopper", frame + [group("Stones", stones)])
 
 

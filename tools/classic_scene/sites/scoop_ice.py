@@ -25,9 +25,8 @@ def cutscene():
     cam = []
     if with_visuals():
         pos = [ICE_X + 16, 14, 22]
-        cam = [obj("Camera", pos=pos, rot=look_rotation(pos, [ICE_X, 0, 45]), active=False, comps=[
-            {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 600,
-             "depth": 2, "clearColor": SKY}])]
+        cam = [obj("Camera", pos=pos, rot=look_rotation(pos, [ICE_X, 0, 45]), active=False,
+                   comps=camera(55, 2, far=600))]
     else:
         cam = [obj("Camera", active=False)]
     return group("Cutscene", [

@@ -5,19 +5,8 @@ from a crane."""
 import math
 
 from ..common import *
-from .parts import marker
+from .parts import COMPLETION, marker
 from ..pieces import zone
-
-# The references every spot's LevelComplete shares (the completion sequence's objects).
-SHARED_TASK = {
-    "dialog_cmplt": ref("/Canvas/LevelCompleteDialog"),
-    "dialog_fail": ref("/Canvas/LevelFailedDialog"),
-    "sound_GP": ref("/Game play Sound"),
-    "image_bg": ref("/Canvas/DeliveryProgress"),
-    "img": ref("/Canvas/DeliveryProgress/Fill"),
-    "sbmt_btn": ref("/Canvas/SubmitButton"),
-    "towerCraneControls": ref("/Canvas/CraneControls"),
-}
 
 TOWER_ARROW = "/Vehicles/TowerCrane/Top/Head/Rail/Trolley/Carriage/ArrowParent/Arrow"
 
@@ -27,7 +16,7 @@ PAD_DONE = [0.3, 0.85, 0.3, 0.75]
 
 
 def task(**fields):
-    t = dict(SHARED_TASK)
+    t = dict(COMPLETION)
     for k, v in fields.items():
         if isinstance(v, str):
             t[k] = ref(v)
@@ -60,9 +49,8 @@ def ending(pieces_shown, cam_pos, aim):
     the last placement shows it."""
     kids = []
     if with_visuals():
-        kids.append(obj("EndingCamera", pos=cam_pos, rot=look_rotation(cam_pos, aim), comps=[
-            {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 600,
-             "depth": 1, "clearColor": SKY}]))
+        kids.append(obj("EndingCamera", pos=cam_pos, rot=look_rotation(cam_pos, aim),
+                        comps=camera(50, 1, far=600)))
     return group("Ending", kids + pieces_shown, active=False)
 
 

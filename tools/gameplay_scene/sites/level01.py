@@ -1,5 +1,7 @@
 """Level 1: drive from the town to the river and see the fallen bridge."""
 
+import math
+
 from ..common import *
 from ..world import bridge_pillar
 from .parts import *
@@ -41,10 +43,7 @@ def fallen_bridge():
 def ending_camera():
     pos = [-12, 5, RIVER_SOUTH - 7]
     aim = [0, -2, (RIVER_SOUTH + RIVER_NORTH) / 2]
-    comps = []
-    if with_visuals():
-        comps.append({"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3,
-                      "farClipPlane": 600, "depth": 1, "clearColor": SKY})
+    comps = camera(55, 1, far=600)
     return obj("EndingCamera", pos=pos, rot=look_rotation(pos, aim), active=False, comps=comps)
 
 

@@ -92,10 +92,7 @@ def cutscene():
     on it (a path mover faces the way it goes: the path runs towards the formwork)."""
     x, z = POUR
     start, end = [x - 15, 7.5, z - 9.5], [x - 7, 4, z - 1.5]
-    comps = []
-    if with_visuals():
-        comps.append({"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3,
-                      "farClipPlane": 600, "depth": 1, "clearColor": SKY})
+    comps = camera(50, 1, far=600)
     comps.append({"type": "PathMover", "speed": 1.2,
                   "waypoints": [ref("/Levels/Site4/PourCutscene/Path/P0"),
                                 ref("/Levels/Site4/PourCutscene/Path/P1")]})

@@ -5,6 +5,8 @@ to the fence parts waiting east of it, lowers the boom to touch the part lying t
 (hookAttach), and sets it down in the spot shown at the river's edge; its arrow leads from
 the parts to the spot and back (hookAttach, LevelComplete)."""
 
+import math
+
 from ..common import *
 from .. import pieces
 from ..pieces import zone

@@ -3,6 +3,18 @@
 from ..common import *
 
 
+# The references every LevelComplete of the sites shares (the completion sequence's objects).
+COMPLETION = {
+    "dialog_cmplt": ref("/Canvas/LevelCompleteDialog"),
+    "dialog_fail": ref("/Canvas/LevelFailedDialog"),
+    "sound_GP": ref("/Game play Sound"),
+    "image_bg": ref("/Canvas/DeliveryProgress"),
+    "img": ref("/Canvas/DeliveryProgress/Fill"),
+    "sbmt_btn": ref("/Canvas/SubmitButton"),
+    "towerCraneControls": ref("/Canvas/CraneControls"),
+}
+
+
 def marker(pos, yaw=0.0):
     return obj("StartMarker", pos=pos, rot=[0, yaw, 0])
 
@@ -10,15 +22,8 @@ def marker(pos, yaw=0.0):
 def destination_trigger(name, pos, size):
     comps = [
         {"type": "BoxCollider", "size": size, "isTrigger": True},
-        {"type": "LevelComplete",
-         "levelOneEndingCamera": ref("/Levels/Site1/EndingCamera"),
-         "dialog_cmplt": ref("/Canvas/LevelCompleteDialog"),
-         "dialog_fail": ref("/Canvas/LevelFailedDialog"),
-         "sound_GP": ref("/Game play Sound"),
-         "image_bg": ref("/Canvas/DeliveryProgress"),
-         "img": ref("/Canvas/DeliveryProgress/Fill"),
-         "sbmt_btn": ref("/Canvas/SubmitButton"),
-         "towerCraneControls": ref("/Canvas/CraneControls")},
+        dict({"type": "LevelComplete",
+              "levelOneEndingCamera": ref("/Levels/Site1/EndingCamera")}, **COMPLETION),
     ]
     children = []
     if with_visuals():  # a flag line on the ground where the trip ends
