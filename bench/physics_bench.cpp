@@ -356,6 +356,15 @@ std::string resting_boxes(int n) {
     return s.str();
 }
 
+// One timed frame or step, apart so that an instruction count can be limited to the timed
+// ones (valgrind --tool=callgrind --toggle-collect='*timed_*'); its calls are the frames.
+[[gnu::noinline]] void timed_frame(Engine& engine) {
+    engine.frame(kDt);
+}
+[[gnu::noinline]] void timed_raw_step(btDiscreteDynamicsWorld& world) {
+    world.stepSimulation(kDt, 0, kDt);
+}
+
 void per_object(benchmark::State& state, double objects) {
     // Seconds per object and frame (shown in ns by the unit of the case).
     state.counters["per_object"] = benchmark::Counter(
@@ -366,8 +375,10 @@ void per_object(benchmark::State& state, double objects) {
 void BM_FrameStaticColliders(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     ComponentScene scene("Static" + std::to_string(n), static_grid(n));
-    for (auto _ : state)
+    for (int i = 0; i < 150; ++i)
         scene.engine->frame(kDt);
+    for (auto _ : state)
+        timed_frame(*scene.engine);
     per_object(state, n);
 }
 BENCHMARK(BM_FrameStaticColliders)
@@ -383,7 +394,7 @@ void BM_FrameRestingBodies(benchmark::State& state) {
     for (int i = 0; i < 150; ++i)
         scene.engine->frame(kDt);
     for (auto _ : state)
-        scene.engine->frame(kDt);
+        timed_frame(*scene.engine);
     per_object(state, n);
 }
 BENCHMARK(BM_FrameRestingBodies)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond)->MinTime(1);
@@ -401,7 +412,7 @@ void raw_many(benchmark::State& state, bool resting) {
     for (int s = 0; s < 150; ++s)
         scene.world.stepSimulation(kDt, 0, kDt);
     for (auto _ : state)
-        scene.world.stepSimulation(kDt, 0, kDt);
+        timed_raw_step(scene.world);
     per_object(state, n);
 }
 void BM_RawStepStaticBoxes(benchmark::State& state) {

@@ -93,7 +93,9 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool start_queued_ = false;
-    int update_slot_ = -1;  // index in the world's running list
+    // Index in the world's list of each frame step (fixed, per-frame, late) that the
+    // component's type has its own code for; -1 when it is not listed.
+    int step_slot_[3] = {-1, -1, -1};
 };
 
 /// Type description of a registered type (see describe.h).

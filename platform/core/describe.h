@@ -54,6 +54,11 @@ struct TypeInfo {
     std::function<bool(const Component*)> is_instance;
     /// The described object inside a component of this type.
     std::function<void*(Component*)> root_of;
+    /// Whether components of this type have code of their own for each frame step; the
+    /// world calls a step only on the components that have (see frame_steps_of).
+    bool has_fixed_update = true;
+    bool has_update = true;
+    bool has_late_update = true;
 
     const FieldInfo* field(std::string_view n) const;
     const FieldInfo* static_field(std::string_view n) const;
@@ -221,6 +226,50 @@ private:
 /// The process-wide type registry.
 TypeRegistry& types();
 
+namespace detail {
+
+// Looks at T's frame steps from a class derived from it, where the protected hooks may be
+// named: a hook found in Component itself is the empty default. One that cannot be named
+// from here (declared private in T) counts as T's own.
+template <class T>
+struct FrameSteps : T {
+    template <class P>
+    static constexpr bool own_fixed_update() {
+        if constexpr (requires { &P::fixed_update; })
+            return !std::is_same_v<decltype(&P::fixed_update), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class P>
+    static constexpr bool own_update() {
+        if constexpr (requires { &P::update; })
+            return !std::is_same_v<decltype(&P::update), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class P>
+    static constexpr bool own_late_update() {
+        if constexpr (requires { &P::late_update; })
+            return !std::is_same_v<decltype(&P::late_update), void (Component::*)()>;
+        else
+            return true;
+    }
+};
+
+}  // namespace detail
+
+/// Fills in which frame steps a component type has code of its own for (all, when it cannot
+/// be told: a final class).
+template <class T>
+void frame_steps_of(TypeInfo& info) {
+    if constexpr (!std::is_final_v<T>) {
+        using Probe = detail::FrameSteps<T>;
+        info.has_fixed_update = Probe::template own_fixed_update<Probe>();
+        info.has_update = Probe::template own_update<Probe>();
+        info.has_late_update = Probe::template own_late_update<Probe>();
+    }
+}
+
 template <class T>
 TypeInfo& TypeRegistry::add(std::string name) {
     if (auto it = by_type_.find(typeid(T)); it != by_type_.end()) return *it->second;
@@ -231,6 +280,7 @@ TypeInfo& TypeRegistry::add(std::string name) {
             info->create = [] { return std::unique_ptr<Component>(new T()); };
         info->is_instance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         info->root_of = [](Component* c) -> void* { return static_cast<T*>(c); };
+        frame_steps_of<T>(*info);
     }
     Describe<T> d(*info, [](void* root) { return static_cast<T*>(root); });
     T::describe(d);

@@ -13,8 +13,52 @@ void Transform::changed() {
     if (world_dirty_) return;
     world_dirty_ = true;
     ++pose_version_;
+    if (watchers_) note_moved();
     for (Transform* c : children_)
         c->changed();
+}
+
+void Transform::note_moved() {
+    if (moved_slot_ >= 0) return;
+    World& w = owner_->world();
+    moved_slot_ = static_cast<int>(w.moved_.size());
+    w.moved_.push_back(this);
+}
+
+Transform::~Transform() {
+    if (moved_slot_ >= 0) owner_->world().moved_[static_cast<size_t>(moved_slot_)] = nullptr;
+    for (PoseWatcher* w = watchers_; w;) {
+        PoseWatcher* next = w->next_;
+        w->watched_ = nullptr;
+        w->next_ = nullptr;
+        w = next;
+    }
+}
+
+// --- PoseWatcher -------------------------------------------------------------------
+
+PoseWatcher::~PoseWatcher() {
+    unwatch();
+}
+
+void PoseWatcher::watch(Transform& t) {
+    if (watched_ == &t) return;
+    unwatch();
+    watched_ = &t;
+    next_ = t.watchers_;
+    t.watchers_ = this;
+    if (t.world_dirty_) t.note_moved();
+}
+
+void PoseWatcher::unwatch() {
+    if (!watched_) return;
+    for (PoseWatcher** link = &watched_->watchers_; *link; link = &(*link)->next_)
+        if (*link == this) {
+            *link = next_;
+            break;
+        }
+    watched_ = nullptr;
+    next_ = nullptr;
 }
 
 void Transform::recompute() const {

@@ -18,6 +18,7 @@ namespace bw {
 
 class Component;
 class GameObject;
+class PoseWatcher;
 class World;
 struct TypeInfo;
 
@@ -106,8 +107,17 @@ public:
     bool is_child_of(const Transform* ancestor) const;
     const std::vector<Transform*>& children() const { return children_; }
 
+    /// The first of the watchers of this transform's pose (each names the next).
+    PoseWatcher* watchers() const { return watchers_; }
+
+    ~Transform();
+    Transform() = default;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
 private:
     friend class GameObject;
+    friend class PoseWatcher;
     friend class World;
     friend class SceneBuilder;
     /// Marks the world pose of this transform and every one below it as out of date.
@@ -118,6 +128,8 @@ private:
         if (world_dirty_) recompute();
     }
     void recompute() const;
+    /// Puts a watched transform on its world's list of moved transforms, once.
+    void note_moved();
 
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
@@ -132,6 +144,39 @@ private:
     mutable Quat world_rotation_;
     mutable Vec3 world_scale_ = Vec3::one();
     mutable Mat4 local_to_world_;
+    PoseWatcher* watchers_ = nullptr;
+    int moved_slot_ = -1;  // place in the world's list of moved transforms
+};
+
+/// Something that keeps a copy of a transform's world pose (a collider's place in the physics
+/// world). While it watches, each change of that pose (the transform's own, a parent's, or its
+/// place in the tree) puts the transform once on its world's list of moved transforms, which
+/// World::take_moved hands out: the watcher looks at what moved instead of at everything. A
+/// watched transform is kept up to date or on that list (a change that finds it out of date
+/// finds it listed already).
+class PoseWatcher {
+public:
+    PoseWatcher() = default;
+    PoseWatcher(const PoseWatcher&) = delete;
+    PoseWatcher& operator=(const PoseWatcher&) = delete;
+
+    /// Told for each moved transform it watches, by the code that takes the moved list.
+    virtual void pose_changed() = 0;
+    /// The next watcher of the same transform.
+    PoseWatcher* next_watcher() const { return next_; }
+    Transform* watched() const { return watched_; }
+
+protected:
+    virtual ~PoseWatcher();
+    /// Watches `t` (and stops watching the one before); a transform out of date is listed
+    /// as moved at once.
+    void watch(Transform& t);
+    void unwatch();
+
+private:
+    friend class Transform;
+    Transform* watched_ = nullptr;
+    PoseWatcher* next_ = nullptr;
 };
 
 const std::shared_ptr<bool>& alive_token_of(const Transform* t);

@@ -153,8 +153,14 @@ void World::on_component_added(Component& c) {
 void World::activate_component(Component& c) {
     if (c.running_ || c.destroyed_) return;
     c.running_ = true;
-    c.update_slot_ = static_cast<int>(running_.size());
-    running_.push_back(&c);
+    const TypeInfo* type = c.type_;
+    const bool has[kStepCount] = {!type || type->has_fixed_update, !type || type->has_update,
+                                  !type || type->has_late_update};
+    for (int s = 0; s < kStepCount; ++s) {
+        if (!has[s]) continue;
+        c.step_slot_[s] = static_cast<int>(steps_[s].items.size());
+        steps_[s].items.push_back(&c);
+    }
     c.on_enable();
     if (!c.started_) queue_start(c);
 }
@@ -162,12 +168,16 @@ void World::activate_component(Component& c) {
 void World::deactivate_component(Component& c) {
     if (!c.running_) return;
     c.running_ = false;
-    if (c.update_slot_ >= 0 && static_cast<size_t>(c.update_slot_) < running_.size() &&
-        running_[static_cast<size_t>(c.update_slot_)] == &c) {
-        running_[static_cast<size_t>(c.update_slot_)] = nullptr;
-        running_dirty_ = true;
+    for (int s = 0; s < kStepCount; ++s) {
+        const int slot = c.step_slot_[s];
+        if (slot < 0) continue;
+        std::vector<Component*>& items = steps_[s].items;
+        if (static_cast<size_t>(slot) < items.size() && items[static_cast<size_t>(slot)] == &c) {
+            items[static_cast<size_t>(slot)] = nullptr;
+            steps_[s].holes = true;
+        }
+        c.step_slot_[s] = -1;
     }
-    c.update_slot_ = -1;
     c.on_disable();
     // Deactivating an object ends its sequences (disabling only the component does not).
     if (!c.object_->active_in_hierarchy_) stop_sequences(c);
@@ -259,22 +269,24 @@ void World::destroy_scene_objects() {
                  roots_.end());
     purge_dead();
     // A scene load happens between frames: the lists of the old scene can shrink now.
-    compact_running();
+    compact_steps();
     std::erase_if(pending_starts_, [](const Ref<Component>& r) { return !r; });
     std::erase_if(timed_destroys_, [](const TimedDestroy& d) { return !d.object; });
 }
 
-void World::compact_running() {
-    if (!running_dirty_) return;
-    std::vector<Component*> kept;
-    kept.reserve(running_.size());
-    for (Component* c : running_)
-        if (c) {
-            c->update_slot_ = static_cast<int>(kept.size());
-            kept.push_back(c);
-        }
-    running_.swap(kept);
-    running_dirty_ = false;
+void World::compact_steps() {
+    for (int s = 0; s < kStepCount; ++s) {
+        StepList& list = steps_[s];
+        if (!list.holes) continue;
+        size_t kept = 0;
+        for (Component* c : list.items)
+            if (c) {
+                c->step_slot_[s] = static_cast<int>(kept);
+                list.items[kept++] = c;
+            }
+        list.items.resize(kept);
+        list.holes = false;
+    }
 }
 
 void World::flush_destroyed() {
@@ -301,7 +313,7 @@ void World::flush_destroyed() {
         if (GameObject* o = destroyed_objects_[i].get()) destroy_now(o);
     if (!destroyed_objects_.empty()) purge_dead();
     destroyed_objects_.clear();
-    compact_running();
+    compact_steps();
     auto dead_sequence = [](const std::unique_ptr<RunningSequence>& s) {
         return !s->handle && !s->executing;
     };
@@ -355,6 +367,20 @@ std::vector<Component*> World::find_components(const TypeInfo& type, bool includ
     return out;
 }
 
+std::vector<Transform*> World::take_moved() {
+    std::vector<Transform*> out;
+    out.swap(moved_);
+    size_t kept = 0;
+    for (Transform* t : out) {
+        if (!t) continue;
+        t->moved_slot_ = -1;
+        t->refresh();  // up to date again: its next change lists it anew
+        out[kept++] = t;
+    }
+    out.resize(kept);
+    return out;
+}
+
 // --- Frame phases ------------------------------------------------------------------
 
 void World::run_pending_starts() {
@@ -375,22 +401,24 @@ void World::run_pending_starts() {
                           pending_starts_.end());
 }
 
+// Indices, not iterators: components started by a step join the list and run from the next
+// frame on.
 void World::run_fixed_updates() {
-    size_t n = running_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = running_[i]; c && c->started_) c->fixed_update();
+    const std::vector<Component*>& items = steps_[kFixedStep].items;
+    for (size_t i = 0, n = items.size(); i < n; ++i)
+        if (Component* c = items[i]; c && c->started_) c->fixed_update();
 }
 
 void World::run_updates() {
-    size_t n = running_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = running_[i]; c && c->started_) c->update();
+    const std::vector<Component*>& items = steps_[kUpdateStep].items;
+    for (size_t i = 0, n = items.size(); i < n; ++i)
+        if (Component* c = items[i]; c && c->started_) c->update();
 }
 
 void World::run_late_updates() {
-    size_t n = running_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = running_[i]; c && c->started_) c->late_update();
+    const std::vector<Component*>& items = steps_[kLateStep].items;
+    for (size_t i = 0, n = items.size(); i < n; ++i)
+        if (Component* c = items[i]; c && c->started_) c->late_update();
 }
 
 // --- Sequences ---------------------------------------------------------------------

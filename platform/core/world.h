@@ -82,6 +82,11 @@ public:
     template <class F>
     void for_each_object(F&& f) const;
 
+    /// The watched transforms whose world pose changed since the last call (see
+    /// PoseWatcher), each once, in the order they first changed, brought up to date.
+    std::vector<Transform*> take_moved();
+    size_t moved_count() const { return moved_.size(); }
+
     // Frame phases, called by the Engine.
     void run_pending_starts();
     void run_fixed_updates();
@@ -131,16 +136,27 @@ private:
     void destroy_now(GameObject* object);
     void destroy_tree(GameObject* object, bool unlink_root);
     void purge_dead();
-    void compact_running();
+    void compact_steps();
     template <class F>
     static void visit(GameObject* o, F& f);
 
+    friend class Transform;
+
     Engine* engine_;
     Layers layers_;
+    std::vector<Transform*> moved_;  // watched transforms that moved; null = gone since
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object, live or detached-built
     std::vector<GameObject*> roots_;
-    std::vector<Component*> running_;  // enabled components of active objects; null = removed
-    bool running_dirty_ = false;
+    // The running components (enabled, on active objects) of each frame step, in the order
+    // they started running, only those whose type has its own code for the step: a scene of
+    // plain colliders and meshes costs no call per frame. A removed one leaves a null until
+    // the next compaction.
+    enum Step { kFixedStep, kUpdateStep, kLateStep, kStepCount };
+    struct StepList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    StepList steps_[kStepCount];
     std::vector<Ref<Component>> pending_starts_;
     std::vector<Ref<GameObject>> destroyed_objects_;
     std::vector<Ref<Component>> destroyed_components_;

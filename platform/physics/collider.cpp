@@ -47,17 +47,29 @@ void Collider::shape_frame(const Transform& body_frame, ShapeDef& def) const {
 
 void Collider::on_enable() {
     Physics& physics = Physics::of(engine());
+    physics_ = &physics;
     id_ = physics.add(this);
     reattach();
+    watch(transform());
 }
 
 void Collider::on_disable() {
     Physics& physics = Physics::of(engine());
+    unwatch();
     if (Rigidbody* rb = owner_.get())
         rb->detach(*this);
     else
         remove_static(physics);
     physics.remove(id_);
+    physics_ = nullptr;
+}
+
+void Collider::pose_changed() {
+    if (!physics_) return;
+    if (attached_rigidbody())
+        follow_body_frame(*physics_);
+    else
+        follow_object(*physics_);
 }
 
 void Collider::reattach() {

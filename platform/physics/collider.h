@@ -20,7 +20,7 @@ namespace bw {
 class Physics;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, private PoseWatcher {
 public:
     Vec3 center;
     bool isTrigger = false;
@@ -42,9 +42,6 @@ public:
     void attached_to(Rigidbody* rb, ShapeId shape, const Pose& local);
     void detached();
     ShapeId shape() const { return shape_; }
-    void follow_object(Physics& physics);
-    /// On a child of its body: takes the child's pose relative to the body when it moved.
-    void follow_body_frame(Physics& physics);
     /// Finds its body (or makes itself static) again.
     void reattach();
 
@@ -53,9 +50,15 @@ protected:
     void on_disable() override;
 
 private:
+    /// Its object moved: a static collider follows it, one on a child of its body takes the
+    /// child's pose relative to the body.
+    void pose_changed() override;
+    void follow_object(Physics& physics);
+    void follow_body_frame(Physics& physics);
     void attach_static(Physics& physics);
     void remove_static(Physics& physics);
 
+    Physics* physics_ = nullptr;  // while running
     uint64_t id_ = 0;
     Ref<Rigidbody> owner_;
     ShapeId shape_;

@@ -16,28 +16,18 @@ Physics& Physics::of(Engine& engine) {
 
 uint64_t Physics::add(Collider* c) {
     uint64_t id = next_id_++;
-    colliders_[id] = {Ref<Collider>(c), collider_order_.size()};
-    collider_order_.push_back(c);
+    colliders_[id] = Ref<Collider>(c);
     return id;
 }
 
 uint64_t Physics::add(Rigidbody* rb) {
     uint64_t id = next_id_++;
-    bodies_[id] = {Ref<Rigidbody>(rb), body_order_.size()};
-    body_order_.push_back(rb);
+    bodies_[id] = Ref<Rigidbody>(rb);
     return id;
 }
 
 void Physics::remove(uint64_t id) {
-    // Out of the step's lists at once; events of the dispatch in progress may still name it.
-    if (auto it = colliders_.find(id); it != colliders_.end() && collider_order_[it->second.slot]) {
-        collider_order_[it->second.slot] = nullptr;
-        ++holes_;
-    }
-    if (auto it = bodies_.find(id); it != bodies_.end() && body_order_[it->second.slot]) {
-        body_order_[it->second.slot] = nullptr;
-        ++holes_;
-    }
+    // Events of the dispatch in progress may still name it.
     if (dispatching_) {
         removed_ids_.push_back(id);
         return;
@@ -46,25 +36,38 @@ void Physics::remove(uint64_t id) {
     bodies_.erase(id);
 }
 
-void Physics::compact() {
-    if (holes_ * 2 <= collider_order_.size() + body_order_.size()) return;
-    std::erase(collider_order_, nullptr);
-    std::erase(body_order_, nullptr);
-    for (size_t i = 0; i < collider_order_.size(); ++i)
-        colliders_.at(collider_order_[i]->physics_id()).slot = i;
-    for (size_t i = 0; i < body_order_.size(); ++i)
-        bodies_.at(body_order_[i]->physics_id()).slot = i;
-    holes_ = 0;
+void Physics::bind(Rigidbody& rb) {
+    const uint32_t index = rb.body().index;
+    if (body_at_.size() <= index) body_at_.resize(index + 1, nullptr);
+    body_at_[index] = &rb;
+}
+
+void Physics::unbind(Rigidbody& rb) {
+    const uint32_t index = rb.body().index;
+    if (index < body_at_.size() && body_at_[index] == &rb) body_at_[index] = nullptr;
+    set_driving(rb, false);
+}
+
+void Physics::review(Rigidbody& rb, bool& listed) {
+    if (listed) return;
+    listed = true;
+    review_.emplace_back(&rb);
+}
+
+void Physics::set_driving(Rigidbody& rb, bool driving) {
+    auto it = std::find(driving_.begin(), driving_.end(), &rb);
+    if (driving && it == driving_.end()) driving_.push_back(&rb);
+    if (!driving && it != driving_.end()) driving_.erase(it);
 }
 
 Collider* Physics::collider(uint64_t id) const {
     auto it = colliders_.find(id);
-    return it == colliders_.end() ? nullptr : it->second.ref.get();
+    return it == colliders_.end() ? nullptr : it->second.get();
 }
 
 Rigidbody* Physics::rigidbody(uint64_t id) const {
     auto it = bodies_.find(id);
-    return it == bodies_.end() ? nullptr : it->second.ref.get();
+    return it == bodies_.end() ? nullptr : it->second.get();
 }
 
 void Physics::shape_removed(uint64_t id) {
@@ -72,23 +75,28 @@ void Physics::shape_removed(uint64_t id) {
 }
 
 void Physics::fixed_step(float dt) {
-    compact();
+    // Settings written and wheels changed since the last step.
+    std::vector<Ref<Rigidbody>> review;
+    review.swap(review_);
+    for (const Ref<Rigidbody>& ref : review)
+        if (Rigidbody* rb = ref.get()) rb->settings_step();
     // Bodies, static colliders and colliders on the children of bodies take the poses code
-    // gave their objects. (Indices, not iterators: the lists only grow meanwhile, and a
-    // removal leaves a null.)
-    for (size_t i = 0, n = body_order_.size(); i < n; ++i)
-        if (Rigidbody* rb = body_order_[i]) rb->before_step(*this);
-    for (size_t i = 0, n = collider_order_.size(); i < n; ++i) {
-        Collider* c = collider_order_[i];
-        if (!c) continue;
-        if (c->attached_rigidbody())
-            c->follow_body_frame(*this);
-        else
-            c->follow_object(*this);
-    }
+    // gave their objects: only those whose objects moved are told.
+    for (Transform* t : engine_.world().take_moved())
+        for (PoseWatcher* w = t->watchers(); w;) {
+            PoseWatcher* next = w->next_watcher();
+            w->pose_changed();
+            w = next;
+        }
+    // Indices: a body's wheels may be rebuilt meanwhile.
+    for (size_t i = 0; i < driving_.size(); ++i)
+        driving_[i]->wheels_before_step();
     world_.step(dt);
-    for (size_t i = 0, n = body_order_.size(); i < n; ++i)
-        if (Rigidbody* rb = body_order_[i]) rb->after_step(*this);
+    for (BodyId id : world_.simulated_bodies())
+        if (id.index < body_at_.size())
+            if (Rigidbody* rb = body_at_[id.index]; rb && rb->body() == id) rb->after_step();
+    for (size_t i = 0; i < driving_.size(); ++i)
+        driving_[i]->wheels_after_step();
     dispatch_events();
 }
 

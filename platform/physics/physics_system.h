@@ -80,6 +80,14 @@ public:
     uint64_t add(Collider* c);
     uint64_t add(Rigidbody* rb);
     void remove(uint64_t id);
+    /// A running body with a body in the world (found by it after a step that moved it).
+    void bind(Rigidbody& rb);
+    void unbind(Rigidbody& rb);
+    /// Lists a body for the next fixed step's look at its settings and wheels (once: `listed`
+    /// is the body's flag for it).
+    void review(Rigidbody& rb, bool& listed);
+    /// A body with wheels is looked at every step (their torques and turns).
+    void set_driving(Rigidbody& rb, bool driving);
     Collider* collider(uint64_t id) const;
     Rigidbody* rigidbody(uint64_t id) const;
     /// The shape of collider `id` left the world: its overlaps end with the next dispatch.
@@ -104,24 +112,15 @@ private:
     void end_overlaps_of(uint64_t collider_id);
     void end_overlap(std::map<OverlapKey, Overlap>::iterator it);
 
-    template <class T>
-    struct Entry {
-        Ref<T> ref;
-        size_t slot;  // in the ordered list
-    };
-    /// Drops the removed entries from the ordered lists once they are mostly holes.
-    void compact();
-
     Engine& engine_;
     PhysicsWorld world_;
     uint64_t next_id_ = 1;
-    std::unordered_map<uint64_t, Entry<Collider>> colliders_;
-    std::unordered_map<uint64_t, Entry<Rigidbody>> bodies_;
-    // In the order they came; a removed one leaves a null until the next compaction, so that
-    // removing thousands (a scene unload) costs no search.
-    std::vector<Collider*> collider_order_;
-    std::vector<Rigidbody*> body_order_;
-    size_t holes_ = 0;
+    std::unordered_map<uint64_t, Ref<Collider>> colliders_;
+    std::unordered_map<uint64_t, Ref<Rigidbody>> bodies_;
+    // What a step looks at, so that its cost follows what changes and not what exists.
+    std::vector<Rigidbody*> body_at_;     // by the index of its body in the world
+    std::vector<Ref<Rigidbody>> review_;  // settings or wheels changed since the last step
+    std::vector<Rigidbody*> driving_;     // bodies with wheels
     std::map<OverlapKey, Overlap> overlaps_;
     std::vector<uint64_t> removed_shapes_;  // colliders whose overlaps are to end
     std::vector<uint64_t> removed_ids_;     // unregistered once the dispatch in progress ends

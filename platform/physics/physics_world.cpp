@@ -90,6 +90,7 @@ PhysicsWorld::Impl::Impl() {
     f->impl = this;
     filter = std::move(f);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&pair_listener);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Only awake objects get new bounds each step; teleports update theirs at once.
     world.setForceUpdateAllAabbs(false);
@@ -104,10 +105,13 @@ PhysicsWorld::Impl::~Impl() {
     for (uint32_t i = 0; i < bodies.size(); ++i)
         if (bodies[i].alive && bodies[i].enabled) retire(i);
     flush_removals();
+    closing = true;
 }
 
 void PhysicsWorld::Impl::retire(uint32_t slot) {
     BodySlot& b = bodies[slot];
+    set_kinematic_listed(slot, false);
+    if (b.moving()) set_triggers_listed(slot, false);
     RemovedBody r;
     for (uint32_t s : b.triggers) {
         shapes[s].trigger->setUserIndex(kRemovedObject);
@@ -145,22 +149,41 @@ void PhysicsWorld::Impl::flush_removals() {
     // for each of them: an empty cache stands in meanwhile.
     btOverlappingPairCache* pairs_in_use = broadphase.m_paircache;
     broadphase.m_paircache = &no_pairs;
+    auto take_out = [&](btCollisionObject& o) {
+        if (o.getWorldArrayIndex() < 0)
+            remove_still_object(o);
+        else
+            world.btCollisionWorld::removeCollisionObject(&o);
+    };
     for (RemovedBody& r : removed) {
         for (auto& t : r.triggers)
-            world.btCollisionWorld::removeCollisionObject(t.get());
-        world.btCollisionWorld::removeCollisionObject(r.rb.get());
+            take_out(*t);
+        take_out(*r.rb);
     }
     broadphase.m_paircache = pairs_in_use;
     removed.clear();
 }
 
-BodySlot* PhysicsWorld::Impl::body(BodyId id) {
+BodySlot* PhysicsWorld::Impl::find_body(BodyId id) {
     if (id.index >= bodies.size()) return nullptr;
     BodySlot& b = bodies[id.index];
     return b.alive && b.generation == id.generation ? &b : nullptr;
 }
+BodySlot* PhysicsWorld::Impl::body(BodyId id) {
+    BodySlot* b = find_body(id);
+    if (b) touch(id.index);
+    return b;
+}
 const BodySlot* PhysicsWorld::Impl::body(BodyId id) const {
-    return const_cast<Impl*>(this)->body(id);
+    return const_cast<Impl*>(this)->find_body(id);
+}
+
+void PhysicsWorld::Impl::touch(uint32_t slot) {
+    // Looked at as the next step begins: whether it is awake then decides what Bullet does.
+    BodySlot& b = bodies[slot];
+    if (b.touched_step == step_stamp + 1) return;
+    b.touched_step = step_stamp + 1;
+    touched.push_back(slot);
 }
 ShapeSlot* PhysicsWorld::Impl::shape(ShapeId id) {
     if (id.index >= shapes.size()) return nullptr;
@@ -187,7 +210,10 @@ void PhysicsWorld::Impl::place_body(BodySlot& b, const Pose& pose, bool teleport
         b.rb->setInterpolationAngularVelocity(b.rb->getAngularVelocity());
     }
     if (b.rb->getBroadphaseHandle()) world.updateSingleAabb(b.rb.get());
-    if (b.enabled && b.moving()) b.rb->activate(true);
+    if (b.enabled && b.moving()) {
+        b.rb->activate(true);
+        touch(static_cast<uint32_t>(&b - bodies.data()));
+    }
     sync_triggers(b);
 }
 
@@ -210,24 +236,72 @@ void PhysicsWorld::Impl::add_to_world(uint32_t slot) {
     BodySlot& b = bodies[slot];
     b.clean_stamp = step_stamp;  // new pairs carry no algorithm until the next step
     int cat = category(b);
+    if (b.type == BodyType::Static) {
+        b.rb->setActivationState(ISLAND_SLEEPING);
+        add_still_object(*b.rb, cat);
+        for (uint32_t s : b.triggers)
+            add_still_object(*shapes[s].trigger, kCatStaticTrigger);
+        return;
+    }
     world.addRigidBody(b.rb.get(), cat, category_mask(cat));
     if (!b.use_gravity) b.rb->setGravity(btVector3(0, 0, 0));
-    int tcat = b.type == BodyType::Static ? kCatStaticTrigger : kCatMovingTrigger;
     for (uint32_t s : b.triggers)
-        world.addCollisionObject(shapes[s].trigger.get(), tcat, category_mask(tcat));
+        world.addCollisionObject(shapes[s].trigger.get(), kCatMovingTrigger,
+                                 category_mask(kCatMovingTrigger));
+    set_kinematic_listed(slot, b.kinematic);
+    set_triggers_listed(slot, true);
+    touch(slot);
     sync_vehicle(slot);
 }
 
 void PhysicsWorld::Impl::remove_from_world(uint32_t slot) {
     BodySlot& b = bodies[slot];
+    if (b.type == BodyType::Static) {
+        for (uint32_t s : b.triggers)
+            remove_still_object(*shapes[s].trigger);
+        remove_still_object(*b.rb);
+        return;
+    }
     if (b.vehicle >= 0 && vehicles[static_cast<size_t>(b.vehicle)].in_world) {
         VehicleSlot& v = vehicles[static_cast<size_t>(b.vehicle)];
         world.removeAction(v.vehicle.get());
         v.in_world = false;
     }
+    set_kinematic_listed(slot, false);
+    set_triggers_listed(slot, false);
     for (uint32_t s : b.triggers)
         world.removeCollisionObject(shapes[s].trigger.get());
     world.removeRigidBody(b.rb.get());
+}
+
+void PhysicsWorld::Impl::set_triggers_listed(uint32_t slot, bool listed) {
+    for (uint32_t s : bodies[slot].triggers) {
+        auto it = std::find(moving_triggers.begin(), moving_triggers.end(), s);
+        if (listed && it == moving_triggers.end()) moving_triggers.push_back(s);
+        if (!listed && it != moving_triggers.end()) moving_triggers.erase(it);
+    }
+}
+
+void PhysicsWorld::Impl::add_still_object(btCollisionObject& o, int cat) {
+    // What btCollisionWorld::addCollisionObject does, less the list.
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                                 cat, category_mask(cat), &dispatcher));
+}
+
+void PhysicsWorld::Impl::remove_still_object(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    o.setBroadphaseHandle(nullptr);
+}
+
+void PhysicsWorld::Impl::set_kinematic_listed(uint32_t slot, bool listed) {
+    auto it = std::find(kinematic_slots.begin(), kinematic_slots.end(), slot);
+    if (listed && it == kinematic_slots.end()) kinematic_slots.push_back(slot);
+    if (!listed && it != kinematic_slots.end()) kinematic_slots.erase(it);
 }
 
 // --- PhysicsWorld: world ---
@@ -254,26 +328,64 @@ void PhysicsWorld::step(float dt) {
     m.last_dt = dt;
     m.vehicles_before_step(dt);
     // Collision begin reports the velocities of the moment before the impact; which bodies
-    // are awake now decides which pairs Bullet looks at in the step.
-    m.velocity_before.resize(2 * m.bodies.size());
-    m.active_before.assign(m.bodies.size(), 0);
-    for (size_t i = 0; i < m.bodies.size(); ++i) {
-        if (!m.bodies[i].alive) continue;
-        const btRigidBody& rb = *m.bodies[i].rb;
-        m.velocity_before[2 * i] = rb.getLinearVelocity();
-        m.velocity_before[2 * i + 1] = rb.getAngularVelocity();
-        m.active_before[i] = rb.isActive() ? 1 : 0;
+    // are awake now decides which pairs Bullet looks at in the step. Awake now can only be
+    // those it simulated in the last step, those changed since and the kinematic ones.
+    ++m.step_stamp;
+    if (m.velocity_before.size() < 2 * m.bodies.size())
+        m.velocity_before.resize(2 * m.bodies.size());
+    m.active.clear();
+    auto look_at = [&](uint32_t slot) {
+        BodySlot& b = m.bodies[slot];
+        if (!b.alive || !b.enabled || !b.moving() || b.active_step == m.step_stamp ||
+            !b.rb->isActive())
+            return;
+        b.active_step = m.step_stamp;
+        m.velocity_before[2 * slot] = b.rb->getLinearVelocity();
+        m.velocity_before[2 * slot + 1] = b.rb->getAngularVelocity();
+        m.active.push_back(slot);
+    };
+    for (uint32_t slot : m.simulated)
+        look_at(slot);
+    for (uint32_t slot : m.touched)
+        look_at(slot);
+    for (uint32_t slot : m.kinematic_slots)
+        look_at(slot);
+#ifndef NDEBUG
+    // What the lists above cannot miss without the step going wrong: every awake body.
+    for (uint32_t i = 0; i < m.bodies.size(); ++i) {
+        const BodySlot& b = m.bodies[i];
+        if (b.alive && b.enabled && b.moving() && b.rb->isActive() &&
+            b.active_step != m.step_stamp) {
+            std::fprintf(stderr, "physics: body %u is awake but not listed\n", i);
+            std::abort();
+        }
     }
+#endif
+    m.touched.clear();
+    m.simulated.clear();
     m.world.stepSimulation(dt, 0, dt);
-    for (BodySlot& b : m.bodies)
-        if (b.alive && b.enabled && b.moving() && !b.triggers.empty()) m.sync_triggers(b);
+    m.simulated_ids.clear();
+    for (uint32_t slot : m.simulated) {
+        const BodySlot& b = m.bodies[slot];
+        if (!b.alive || b.kinematic) continue;
+        if (!b.triggers.empty()) m.sync_triggers(b);
+        m.simulated_ids.push_back(m.body_id(slot));
+    }
     m.collect_events();
+}
+
+const std::vector<BodyId>& PhysicsWorld::simulated_bodies() const {
+    return impl_->simulated_ids;
 }
 
 std::vector<ContactEvent> PhysicsWorld::take_events() {
     std::vector<ContactEvent> out;
     out.swap(impl_->events);
     return out;
+}
+
+void PhysicsWorld::set_lean_step(bool on) {
+    impl_->world.lean = on;
 }
 
 void PhysicsWorld::set_report_collision_stay(bool on) {

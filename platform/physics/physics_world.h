@@ -29,8 +29,15 @@ public:
     Vec3 gravity() const;
     /// Advances one fixed step of `dt` seconds (> 0), then records the step's events.
     void step(float dt);
+    /// The dynamic bodies the last step simulated, in a fixed order: the only ones whose poses
+    /// it changed (the others slept through it, or are static or kinematic).
+    const std::vector<BodyId>& simulated_bodies() const;
     /// Events since the last call: exits from removals first, then those of the steps.
     std::vector<ContactEvent> take_events();
+    /// Whether Bullet's step walks only what takes part in it (on by default: the awake
+    /// bodies, the pairs with an awake side, the islands reached from them) or, as Bullet does
+    /// by itself, every body, pair and island (for comparing the two).
+    void set_lean_step(bool on);
     /// Whether resting contacts report CollisionStay every step (off by default).
     void set_report_collision_stay(bool on);
     /// Whether bodies on layers `a` and `b` touch at all (all pairs do by default).

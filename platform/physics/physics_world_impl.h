@@ -53,6 +53,8 @@ struct ShapeSlot {
     Vec3 centroid;  // body space
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> trigger;  // trigger shapes only
+    // A moving trigger's broadphase neighbours (the other proxies of its pairs).
+    std::vector<btBroadphaseProxy*> adjacent;
     void release() {
         uint32_t g = generation;
         *this = ShapeSlot();
@@ -78,6 +80,14 @@ struct BodySlot {
     std::vector<uint32_t> solids;     // shape slots, in compound child order
     std::vector<uint32_t> triggers;   // shape slots
     std::vector<uint32_t> pair_refs;  // tracked pairs this body is a side of (pool indices)
+    // Contact manifolds of this moving body with solid bodies (not with triggers), and its
+    // broadphase neighbours (the other proxies of its pairs).
+    std::vector<btPersistentManifold*> manifolds;
+    std::vector<btBroadphaseProxy*> adjacent;
+    int island = -1;            // its island in the step's island list, while the step builds them
+    uint32_t active_step = 0;   // the step count of the last step it was awake as it began
+    uint32_t touched_step = 0;  // the step count when it last joined the touched list
+    uint32_t stepped_step = 0;  // the step count when it last joined the stepped list
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     int vehicle = -1;  // vehicle slot driving this chassis
@@ -116,6 +126,8 @@ struct TrackedPair {
     uint32_t seen = 0;     // the last step it touched in
     uint32_t created = 0;  // the step it began in
     uint32_t ref[2] = {};  // its place in each side's pair_refs (body, then other)
+    uint32_t listed = 0;   // the last step it was put on the step's event list
+    int order = 0;         // Bullet's index of the manifold that gave this step's event
     bool alive = false;
     bool trigger() const { return (key >> 63) != 0; }
 };
@@ -132,15 +144,125 @@ struct RemovedBody {
     std::vector<std::unique_ptr<btCollisionObject>> triggers;
 };
 
+// The dispatcher tells the world of each contact manifold it makes and lets go, so that the
+// manifolds of the bodies awake in a step are found without a walk over all of them.
+class ManifoldDispatcher : public btCollisionDispatcher {
+public:
+    ManifoldDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
+        : btCollisionDispatcher(config), impl_(impl) {}
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0,
+                                         const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    /// Runs the narrow phase on the pairs with an awake side only (Bullet's would look at every
+    /// pair and do nothing for the others), in the order of Bullet's pair list.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+
+private:
+    PhysicsWorld::Impl& impl_;
+};
+
+// The solver is handed the bodies of every island Bullet simulates in a step (none of the
+// sleeping ones): it lists them, so that the step's moves are known without a walk over all.
+class ListingSolver : public btSequentialImpulseConstraintSolver {
+public:
+    explicit ListingSolver(std::vector<uint32_t>& out) : out_(out) {}
+    btScalar solveGroup(btCollisionObject** bodies, int num_bodies,
+                        btPersistentManifold** manifolds, int num_manifolds,
+                        btTypedConstraint** constraints, int num_constraints,
+                        const btContactSolverInfo& info, btIDebugDraw* draw,
+                        btDispatcher* dispatcher) override;
+
+private:
+    std::vector<uint32_t>& out_;
+};
+
+// Bullet's world with the walks of its step over every body narrowed to the bodies that take
+// part in it: those awake as the step began (`active`), those it simulated (`simulated`) and
+// the kinematic ones. A sleeping body is left as Bullet would leave it (its velocity is zero
+// and its forces are cleared while it sleeps), so the results are the same, in the same order.
+class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                      btConstraintSolver* solver, btCollisionConfiguration* config,
+                      PhysicsWorld::Impl& impl)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), impl_(impl) {}
+
+    void updateAabbs() override;
+    void applyGravity() override;
+    void clearForces() override;
+    void synchronizeMotionStates() override;
+    void solveConstraints(btContactSolverInfo& info) override;
+    bool lean = true;  // off: Bullet's own walks over everything
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override;
+    void createPredictiveContacts(btScalar dt) override;
+    void integrateTransforms(btScalar dt) override;
+    void updateActivationState(btScalar dt) override;
+    void saveKinematicState(btScalar dt) override;
+    void calculateSimulationIslands() override;
+
+private:
+    PhysicsWorld::Impl& impl_;
+    std::vector<btRigidBody*> list_;  // scratch
+    bool lean_islands_ = false;       // this step's islands are built here, not by Bullet
+};
+
+// Keeps each moving object's list of broadphase neighbours as Bullet's pair list changes.
+class PairListener : public btOverlappingPairCallback {
+public:
+    explicit PairListener(PhysicsWorld::Impl& impl) : impl_(impl) {}
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                                btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+
+private:
+    PhysicsWorld::Impl& impl_;
+};
+
+// An island of the step: bodies joined by broadphase pairs, as Bullet makes them. `key`
+// orders islands as Bullet's island ids do: the place, in Bullet's list of objects, of the body
+// its union of pairs ends at.
+struct Island {
+    std::vector<btCollisionObject*> bodies;
+    int key = 0;
+};
+
+// Where a tracked manifold is listed: on its moving sides' lists, or on the trigger list.
+struct ManifoldPlace {
+    uint32_t slot[2] = {};
+    int at[2] = {-1, -1};  // index in each side's list; -1: not listed there (a static side)
+    int trigger_at = -1;   // index in the trigger list
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
+    // Declared before Bullet's parts, which still let go of manifolds while they are taken
+    // down: these outlive them.
+    bool closing = false;
+    std::unordered_map<const btPersistentManifold*, ManifoldPlace> manifold_places;
+    std::vector<btPersistentManifold*> trigger_manifolds;  // manifolds with a trigger side
+    std::vector<uint32_t> simulated;    // body slots Bullet simulated in the last step
+    std::vector<BodyId> simulated_ids;  // the dynamic ones among them
+
+    PairListener pair_listener{*this};
+    std::vector<Island> islands;  // the step's islands with an awake body, while it runs
+    std::vector<btCollisionObject*> island_stack;                  // scratch
+    btAlignedObjectArray<btPersistentManifold*> island_manifolds;  // scratch
+    std::vector<btBroadphasePair*> island_pairs;                   // scratch
+    std::vector<std::pair<int, int>> island_roots;                 // scratch: element, its parent
+    std::vector<btBroadphasePair*> awake_pairs;                    // scratch
+    std::vector<uint32_t> moving_triggers;  // shape slots of triggers on moving bodies in the world
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    ManifoldDispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    ListingSolver solver{simulated};
+    LeanDynamicsWorld world{&dispatcher, &broadphase, &solver, &config, *this};
     std::unique_ptr<btOverlapFilterCallback> filter;
     btEmptyShape empty_shape;
 
@@ -159,17 +281,26 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint64_t, uint32_t> pair_of;
     std::vector<uint32_t> trigger_order;              // pool indices of trigger pairs, by key
     std::vector<uint32_t> new_triggers, step_events;  // scratch of a step
-    std::vector<uint8_t> active_before;               // per body slot: awake when the step began
+    std::vector<uint32_t> active;   // body slots awake as the step began (Bullet looks at these)
+    std::vector<uint32_t> touched;  // body slots changed through the world since the last step
+    std::vector<uint32_t> kinematic_slots;  // kinematic bodies: awake whenever enabled
+    std::vector<uint64_t> recheck;  // keys of pairs that lost a manifold since the last step
+    // The bodies awake as the step began or simulated in it, once each (after the solve).
+    std::vector<btRigidBody*> stepped;
     uint32_t step_stamp = 0;
     std::vector<ContactEvent> events;
-    std::vector<RemovedBody> removed;        // out of our world, not yet out of Bullet's
-    btHashedOverlappingPairCache no_pairs;   // stands in for the pair cache while they go
-    std::vector<btVector3> velocity_before;  // per body slot: linear, angular of the step start
+    std::vector<RemovedBody> removed;       // out of our world, not yet out of Bullet's
+    btHashedOverlappingPairCache no_pairs;  // stands in for the pair cache while they go
+    // Per body slot: linear and angular velocity as the step began, for the bodies in `active`.
+    std::vector<btVector3> velocity_before;
     bool report_collision_stay = false;
     float last_dt = 0.02f;
 
+    /// The live body of `id`, listed as touched: whatever changes it may wake it.
     BodySlot* body(BodyId id);
     const BodySlot* body(BodyId id) const;
+    BodySlot* find_body(BodyId id);
+    void touch(uint32_t slot);
     ShapeSlot* shape(ShapeId id);
     const ShapeSlot* shape(ShapeId id) const;
     BodyId body_id(uint32_t slot) const { return {slot, bodies[slot].generation}; }
@@ -180,6 +311,17 @@ struct PhysicsWorld::Impl {
     void place_body(BodySlot& b, const Pose& pose, bool teleport);
     void add_to_world(uint32_t slot);
     void remove_from_world(uint32_t slot);
+    // Static objects live in the broadphase only, out of Bullet's list of collision objects,
+    // which its step walks several times: a still collider then costs nothing per step.
+    void add_still_object(btCollisionObject& o, int category);
+    void remove_still_object(btCollisionObject& o);
+    void set_kinematic_listed(uint32_t slot, bool listed);
+    void set_triggers_listed(uint32_t slot, bool listed);
+    /// The neighbour list of the object of `proxy`, when it is a moving body or trigger.
+    std::vector<btBroadphaseProxy*>* adjacent_of(const btBroadphaseProxy* proxy);
+    // step.cpp
+    void build_islands();
+    void solve_islands(btContactSolverInfo& info);
     int category(const BodySlot& b) const;
     void sync_triggers(const BodySlot& b);
 
@@ -189,7 +331,10 @@ struct PhysicsWorld::Impl {
     void update_mass(BodySlot& b);
 
     // events.cpp
+    void manifold_made(btPersistentManifold* m);
+    void manifold_released(btPersistentManifold* m);
     void collect_events();
+    void examine(const btPersistentManifold* m);
     void end_pairs_of_body(uint32_t body_slot);
     void end_pairs_of_shape(uint32_t shape_slot);
     void refilter_pairs();

@@ -111,7 +111,7 @@ std::vector<BodyId> PhysicsWorld::overlap_sphere(Vec3 center, float radius, uint
     cb.probe = &probe;
     cb.mask = mask;
     cb.triggers = hit_triggers;
-    const_cast<btDiscreteDynamicsWorld&>(m.world).contactTest(&probe, cb);
+    const_cast<LeanDynamicsWorld&>(m.world).contactTest(&probe, cb);
     std::sort(cb.slots.begin(), cb.slots.end());
     cb.slots.erase(std::unique(cb.slots.begin(), cb.slots.end()), cb.slots.end());
     for (uint32_t s : cb.slots)

@@ -41,6 +41,23 @@ std::string Rigidbody::validate() const {
     return {};
 }
 
+Rigidbody::Rigidbody() {
+    mass.owner_ = this;
+    isKinematic.owner_ = this;
+    useGravity.owner_ = this;
+    centerOfMass.owner_ = this;
+    maxDriveSpeed.owner_ = this;
+}
+
+void Rigidbody::setting_written() {
+    if (physics_ && !body_.is_null()) physics_->review(*this, listed_);
+}
+
+void Rigidbody::wheels_changed() {
+    vehicle_dirty_ = true;
+    if (physics_ && !body_.is_null()) physics_->review(*this, listed_);
+}
+
 void Rigidbody::on_enable() {
     Physics& physics = Physics::of(engine());
     PhysicsWorld& world = physics.world();
@@ -48,7 +65,7 @@ void Rigidbody::on_enable() {
     BodyDef def;
     def.type = BodyType::Dynamic;
     def.pose = pose_of(transform());
-    def.mass = mass > 0 ? mass : 1.0f;
+    def.mass = mass > 0 ? mass.get() : 1.0f;
     def.kinematic = isKinematic;
     def.use_gravity = useGravity;
     def.linear_damping = std::max(0.0f, drag);
@@ -61,6 +78,9 @@ void Rigidbody::on_enable() {
         debug_log().error("Rigidbody on \"" + game_object().path() + "\": " + error);
         return;
     }
+    physics_ = &physics;
+    physics.bind(*this);
+    watch(transform());
     last_pose_ = def.pose;
     synced_version_ = transform().pose_version();
     applied_kinematic_ = isKinematic;
@@ -68,7 +88,7 @@ void Rigidbody::on_enable() {
     applied_mass_ = def.mass;
     com_set_ = false;
     applied_com_ = {};
-    if (centerOfMass != Vec3{}) {
+    if (centerOfMass.get() != Vec3{}) {
         world.set_center_of_mass(body_, centerOfMass);
         applied_com_ = centerOfMass;
         com_set_ = true;
@@ -77,7 +97,7 @@ void Rigidbody::on_enable() {
     for (Collider* c : game_object().get_components_in_children<Collider>(false))
         if (c->is_active_and_enabled() && find_owner_body(c->game_object(), true) == this)
             c->reattach();
-    vehicle_dirty_ = true;
+    wheels_changed();
 }
 
 void Rigidbody::on_disable() {
@@ -91,6 +111,9 @@ void Rigidbody::on_disable() {
     for (WheelCollider* w : wheels_)
         w->bind(nullptr, -1);
     wheels_.clear();
+    unwatch();
+    if (physics_) physics.unbind(*this);
+    physics_ = nullptr;
     if (!body_.is_null()) world.remove_body(body_);
     body_ = {};
     for (Collider* c : attached)
@@ -186,9 +209,10 @@ void Rigidbody::apply_settings(PhysicsWorld& world) {
         world.set_mass(body_, mass);
         applied_mass_ = mass;
     }
-    if ((com_set_ || centerOfMass != Vec3{}) && (!com_set_ || centerOfMass != applied_com_)) {
-        world.set_center_of_mass(body_, centerOfMass);
-        applied_com_ = centerOfMass;
+    const Vec3 com = centerOfMass;
+    if ((com_set_ || com != Vec3{}) && (!com_set_ || com != applied_com_)) {
+        world.set_center_of_mass(body_, com);
+        applied_com_ = com;
         com_set_ = true;
     }
 }
@@ -218,66 +242,72 @@ void Rigidbody::rebuild_vehicle(PhysicsWorld& world) {
         def.wheels.push_back(wd);
         wheels_.push_back(w);
     }
-    if (def.wheels.empty()) return;
-    std::string error;
-    vehicle_ = create_vehicle(world, body_, def, &error);
-    if (vehicle_.is_null()) {
-        debug_log().error("wheels of \"" + game_object().path() + "\": " + error);
-        wheels_.clear();
-        return;
+    if (!def.wheels.empty()) {
+        std::string error;
+        vehicle_ = create_vehicle(world, body_, def, &error);
+        if (vehicle_.is_null()) {
+            debug_log().error("wheels of \"" + game_object().path() + "\": " + error);
+            wheels_.clear();
+        }
     }
     for (size_t i = 0; i < wheels_.size(); ++i)
         wheels_[i]->bind(this, static_cast<int>(i));
+    physics_->set_driving(*this, !vehicle_.is_null());
 }
 
-void Rigidbody::before_step(Physics& physics) {
+void Rigidbody::settings_step() {
+    listed_ = false;
     if (body_.is_null()) return;
-    PhysicsWorld& world = physics.world();
+    PhysicsWorld& world = physics_->world();
     apply_settings(world);
     if (!vehicle_.is_null() && maxDriveSpeed != applied_drive_speed_) vehicle_dirty_ = true;
     if (vehicle_dirty_) rebuild_vehicle(world);
+}
+
+void Rigidbody::pose_changed() {
     // Only an object that code moved (or whose parents moved) since the last step is
-    // compared with the body's pose.
-    if (transform().pose_version() != synced_version_) {
-        Pose now = pose_of(transform());
-        synced_version_ = transform().pose_version();
-        if (moved(now, last_pose_)) {
-            if (isKinematic)
-                world.move_kinematic(body_, now);
-            else
-                world.set_pose(body_, now);
-            last_pose_ = now;
-        }
-    }
-    asleep_before_ = !isKinematic && world.is_sleeping(body_);
-    if (!vehicle_.is_null()) {
-        for (size_t i = 0; i < wheels_.size(); ++i) {
-            WheelCollider* w = wheels_[i];
-            int k = static_cast<int>(i);
-            set_motor_torque(world, vehicle_, k, w->motorTorque);
-            set_brake_torque(world, vehicle_, k, std::max(0.0f, w->brakeTorque));
-            set_steer_angle(world, vehicle_, k, w->steerAngle);
-        }
+    // compared with the body's pose; the step's own write-back comes here unchanged.
+    if (body_.is_null() || transform().pose_version() == synced_version_) return;
+    Pose now = pose_of(transform());
+    synced_version_ = transform().pose_version();
+    if (!moved(now, last_pose_)) return;
+    PhysicsWorld& world = physics_->world();
+    if (isKinematic)
+        world.move_kinematic(body_, now);
+    else
+        world.set_pose(body_, now);
+    last_pose_ = now;
+}
+
+void Rigidbody::wheels_before_step() {
+    PhysicsWorld& world = physics_->world();
+    if (vehicle_.is_null()) return;
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        WheelCollider* w = wheels_[i];
+        int k = static_cast<int>(i);
+        set_motor_torque(world, vehicle_, k, w->motorTorque);
+        set_brake_torque(world, vehicle_, k, std::max(0.0f, w->brakeTorque));
+        set_steer_angle(world, vehicle_, k, w->steerAngle);
     }
 }
 
-void Rigidbody::after_step(Physics& physics) {
-    if (body_.is_null()) return;
-    PhysicsWorld& world = physics.world();
-    // A body that slept through the whole step did not move: its object keeps its pose.
-    if (!isKinematic && !(asleep_before_ && world.is_sleeping(body_))) {
-        Pose p = world.pose(body_);
-        transform().set_position(p.position);
-        transform().set_rotation(p.rotation);
-        last_pose_ = pose_of(transform());
-        synced_version_ = transform().pose_version();
-    }
-    if (!vehicle_.is_null()) {
-        for (size_t i = 0; i < wheels_.size(); ++i) {
-            int k = static_cast<int>(i);
-            wheels_[i]->rpm = wheel_rpm(world, vehicle_, k);
-            wheels_[i]->isGrounded = wheel_grounded(world, vehicle_, k);
-        }
+void Rigidbody::after_step() {
+    // Called for the bodies the step simulated: the others kept their poses.
+    if (body_.is_null() || isKinematic) return;
+    Pose p = physics_->world().pose(body_);
+    transform().set_position(p.position);
+    transform().set_rotation(p.rotation);
+    last_pose_ = pose_of(transform());
+    synced_version_ = transform().pose_version();
+}
+
+void Rigidbody::wheels_after_step() {
+    if (vehicle_.is_null()) return;
+    PhysicsWorld& world = physics_->world();
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        int k = static_cast<int>(i);
+        wheels_[i]->rpm = wheel_rpm(world, vehicle_, k);
+        wheels_[i]->isGrounded = wheel_grounded(world, vehicle_, k);
     }
 }
 

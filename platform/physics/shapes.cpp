@@ -315,9 +315,12 @@ ShapeId PhysicsWorld::add_shape(BodyId body_id, const ShapeDef& def, std::string
         s.trigger->setUserIndex2(static_cast<int>(slot));
         s.trigger->setUserIndex3(b->layer);
         b->triggers.push_back(slot);
-        if (b->enabled) {
-            int cat = b->type == BodyType::Static ? kCatStaticTrigger : kCatMovingTrigger;
-            m.world.addCollisionObject(s.trigger.get(), cat, category_mask(cat));
+        if (b->enabled && b->type == BodyType::Static) {
+            m.add_still_object(*s.trigger, kCatStaticTrigger);
+        } else if (b->enabled) {
+            m.world.addCollisionObject(s.trigger.get(), kCatMovingTrigger,
+                                       category_mask(kCatMovingTrigger));
+            m.moving_triggers.push_back(slot);
         }
         m.sync_triggers(*b);
     } else {
@@ -334,7 +337,12 @@ void PhysicsWorld::remove_shape(ShapeId id) {
     BodySlot& b = m.bodies[s->body];
     if (s->trigger) {
         m.end_pairs_of_shape(id.index);
-        if (b.enabled) m.world.removeCollisionObject(s->trigger.get());
+        if (b.enabled && b.type == BodyType::Static) {
+            m.remove_still_object(*s->trigger);
+        } else if (b.enabled) {
+            m.world.removeCollisionObject(s->trigger.get());
+            std::erase(m.moving_triggers, id.index);
+        }
         std::erase(b.triggers, id.index);
         s->release();
     } else {

@@ -91,6 +91,7 @@ WheelState* wheel_of(PhysicsWorld& world, VehicleId id, int wheel) {
     VehicleSlot* v = find(world, id);
     if (!v || wheel < 0 || static_cast<size_t>(wheel) >= v->wheels.size()) return nullptr;
     world.impl().bodies[v->body].rb->activate(true);
+    world.impl().touch(v->body);
     return &v->wheels[static_cast<size_t>(wheel)];
 }
 
@@ -174,7 +175,10 @@ void PhysicsWorld::Impl::destroy_vehicle(uint32_t slot) {
     if (v.in_world) world.removeAction(v.vehicle.get());
     BodySlot& b = bodies[v.body];
     b.vehicle = -1;
-    if (b.rb) b.rb->forceActivationState(b.allow_sleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    if (b.rb) {
+        b.rb->forceActivationState(b.allow_sleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        touch(v.body);
+    }
     v.release();
     free_vehicles.push_back(slot);
 }

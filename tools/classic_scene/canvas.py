@@ -113,7 +113,9 @@ def hints():
     ]
 
 
-def dialog(name, title, buttons, body=None, height=280, title_color=ACCENT):
+def dialog(name, title, buttons, body=None, height=280, title_color=ACCENT, back=""):
+    """A result or question dialog; the back key clicks its button named `back` ("": the back
+    key does nothing while it is up)."""
     kids = [label("Title", title, 26, title_color, rect((0.5, 0), (0, 16), (420, 40), (0.5, 0)),
                   bold=True)]
     if body:
@@ -122,7 +124,10 @@ def dialog(name, title, buttons, body=None, height=280, title_color=ACCENT):
                                                    buttons):
         kids.append(button(bname, text, r, on_click, color=colour,
                            text_color=DARK_TEXT if colour == ACCENT else LIGHT_TEXT, size=16))
-    return dialog_frame(name, (500, height), PANEL, kids)
+    key = {"type": "BackKey"}
+    if back:
+        key["button"] = ref("/Canvas/%s/Box/%s" % (name, back))
+    return dialog_frame(name, (500, height), PANEL, kids, [key])
 
 
 def go(op):
@@ -138,7 +143,7 @@ def dialogs():
         ("Resume", "RESUME", controller("ResumebtnClicked"), GREEN_BUTTON),
         ("Restart", "RESTART", controller("PauseRestartbtnClicked"), ACCENT),
         ("Jobs", "JOBS", go("LevelSelectioncall"), BLUE_BUTTON),
-        ("MainMenu", "MENU", controller("MainMenubtnClicked"), GREY_BUTTON)])
+        ("MainMenu", "MENU", controller("MainMenubtnClicked"), GREY_BUTTON)], back="Resume")
     result_body = lambda text: [label("Message", text, 18, LIGHT_TEXT,
                                       rect((0.5, 0), (0, 70), (440, 30), (0.5, 0))),
                                 label("TimeCaption", "TIME", 14, [0.7, 0.74, 0.8, 1],
@@ -165,13 +170,13 @@ def dialogs():
     warning = dialog("WarningDialog", "CAREFUL", [
         ("Ok", "OK", [bind(COMPLETE, "GameCompleteScript", "warningdialoge")], ACCENT)],
         body=[label("Message", "", 18, LIGHT_TEXT, rect((0.5, 0.5), (0, -10), (440, 60)))],
-        height=220)
+        height=220, back="Ok")
     rate = dialog("RateUsDialog", "ENJOYING THE JOBS?", [
         ("Later", "LATER", [bind("/Canvas/RateUsDialog", "GameObject", "SetActive", False),
                             click()], GREY_BUTTON),
         ("MainMenu", "MENU", controller("MainMenubtnClicked"), BLUE_BUTTON)],
         body=[label("Question", "Tell your friends about Bridgeworks!", 18, LIGHT_TEXT,
-                    rect((0.5, 0.5), (0, -10), (440, 60)))], height=220)
+                    rect((0.5, 0.5), (0, -10), (440, 60)))], height=220, back="Later")
     # The final time and the score sit over whichever result dialog is up.
     final = [
         label("FinalTime", "", 30, LIGHT_TEXT, rect((0.5, 0.5), (-90, 26), (160, 40)), bold=True,
@@ -243,4 +248,7 @@ def canvas():
     kids += jobs.canvas_parts()  # the site jobs' buttons, bars and prompts
     kids += [objective_dialog(), start_count()]
     kids += dialogs()
-    return obj("Canvas", comps=[{"type": "Canvas"}], children=kids)
+    # The back key pauses (the pause dialog's own resumes; the result dialogs keep it).
+    return obj("Canvas", comps=[{"type": "Canvas"},
+                                {"type": "BackKey", "button": ref("/Canvas/Hud/PauseButton")}],
+               children=kids)

@@ -38,6 +38,15 @@ def scene_call(loading=None, img_btn=None, img_ster=None):
     return obj("SceneCall", comps=[c])
 
 
+def back_key(button):
+    """The back key (Escape, a phone's back button) clicks `button`; None: it does nothing
+    while its object is shown (the loading screen)."""
+    key = {"type": "BackKey"}
+    if button:
+        key["button"] = ref(button)
+    return key
+
+
 def call(op):
     return [bind(SCENECALL, "SceneCall", op), click()]
 
@@ -85,7 +94,7 @@ def level_selection():
             "NormalImages": pictures(""), "PressedImages": pictures("_pressed"),
             "levelNumbers": [ref("/Canvas/Levels/Level%d" % (i + 1)) for i in range(10)]}
     locked = panel("LockedPanel", rect((0, 0, 1, 1), size=(0, 0)), [0, 0, 0, 0.6], active=False,
-                   children=[panel("Box", rect(size=(420, 200)), children=[
+                   extra=[back_key("/Canvas/LockedPanel/Box/Ok")], children=[panel("Box", rect(size=(420, 200)), children=[
                        label("Title", "JOB LOCKED", 24, ACCENT,
                              rect((0.5, 0), (0, 18), (380, 36), (0.5, 0)), bold=True),
                        label("Message", "Finish the jobs before this one first.", 17,
@@ -94,7 +103,7 @@ def level_selection():
                               [bind("/LevelGrid", "UI_LevelManager_Templete1", "OnOK")])])])
     return {"objects": menu_sound() + [
         obj("LevelGrid", comps=[grid]),
-        obj("Canvas", comps=[{"type": "Canvas"}], children=[
+        obj("Canvas", comps=[{"type": "Canvas"}, back_key("/Canvas/Back")], children=[
             background("CLASSIC JOBS", "Pick a job: each one is against the clock"),
             obj("Levels", comps=[rect((0.5, 0.5), (0, 26), (700, 300)),
                                  {"type": "GridLayout", "cellSize": [124, 96],
@@ -134,7 +143,7 @@ def vehicle_selection():
     cards = [machine_card(i, n, c) for i, (n, c) in enumerate(MACHINES)]
     return {"objects": menu_sound() + [
         scene_call(),
-        obj("Canvas", comps=[{"type": "Canvas"}], children=[
+        obj("Canvas", comps=[{"type": "Canvas"}, back_key("/Canvas/Back")], children=[
             background("YOUR MACHINES", "Each job hands you the machine it needs"),
             obj("Machines", children=cards),
             label("Hint", "Drive with the pedals, work the tools with their sliders.", 16,
@@ -177,7 +186,8 @@ def control_selection():
     loading = panel("Loading", rect((0, 0, 1, 1), size=(0, 0)), [0.05, 0.07, 0.1, 0.96],
                     active=False, extra=[{"type": "myScript", "scene": "ClassicJobs",
                                           "btn": ref("./Start"),
-                                          "fullScreenButton": ref("./Anywhere")}],
+                                          "fullScreenButton": ref("./Anywhere")},
+                                         back_key(None)],
                     children=[
                         label("Text", "Loading the yard...", 24, LIGHT_TEXT,
                               rect((0.5, 0.5), (0, -40), (600, 40))),
@@ -193,7 +203,7 @@ def control_selection():
     return {"objects": menu_sound() + [
         scene_call(loading="/Canvas/Loading", img_btn="/Canvas/ButtonsPicture",
                    img_ster="/Canvas/SteeringPicture"),
-        obj("Canvas", comps=[{"type": "Canvas"}], children=[
+        obj("Canvas", comps=[{"type": "Canvas"}, back_key("/Canvas/Back")], children=[
             background("CONTROLS", "How do you want to steer?"),
             wheel, arrows,
             button("Steering", "WHEEL", rect((0.5, 0.5), (-110, 66), (150, 44)),

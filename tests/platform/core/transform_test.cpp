@@ -3,8 +3,10 @@
 // chain gives, whether the kept poses were read in between or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,94 @@ TEST_F(TransformCache, ChangesUnderAnUnreadParentReachEveryChildOnceRead) {
     t("C").set_local_scale({1, 1, 1});
     for (auto& [n, o] : objects)
         EXPECT_TRUE(matches_walk(o->transform()));
+}
+
+/// Watches one transform's pose and counts how often it was told.
+class Watcher : public PoseWatcher {
+public:
+    explicit Watcher(Transform& t) { watch(t); }
+    ~Watcher() override = default;
+    void pose_changed() override { ++told; }
+    void stop() { unwatch(); }
+    int told = 0;
+};
+
+/// The names of the transforms taken from the world's moved list, each told to its watchers.
+std::string take_moved(World& w) {
+    std::string names;
+    for (Transform* t : w.take_moved()) {
+        EXPECT_TRUE(matches_walk(*t)) << "handed out up to date";
+        names += t->game_object().name();
+        for (PoseWatcher* p = t->watchers(); p; p = p->next_watcher())
+            p->pose_changed();
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Code that keeps a copy of a pose learns of exactly the transforms whose world pose changed,
+// each once, whatever changed it and whether the poses were read in between.
+TEST_F(TransformCache, EveryWatchedTransformWhosePoseChangedIsListedOnce) {
+    for (bool read_between : {true, false}) {
+        for (const Change& c : changes()) {
+            SCOPED_TRACE(std::string(c.what) + (read_between ? ", read before" : ", unread"));
+            build();
+            std::vector<std::unique_ptr<Watcher>> watchers;
+            for (auto& [n, o] : objects)
+                watchers.push_back(std::make_unique<Watcher>(o->transform()));
+            World& w = engine().world();
+            EXPECT_EQ(take_moved(w), "ABCDEF") << "out of date when first watched";
+            if (read_between) {
+                for (auto& [n, o] : objects)
+                    ASSERT_TRUE(matches_walk(o->transform()));
+            }
+            c.apply(*this);
+            c.apply(*this);  // twice: still listed once
+            std::string expected = c.moved;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(take_moved(w), expected);
+            EXPECT_EQ(take_moved(w), "") << "nothing moved since";
+            watchers.clear();
+            for (auto& [n, o] : objects)
+                w.destroy(o);
+            w.flush_destroyed();
+            objects.clear();
+        }
+    }
+}
+
+TEST_F(TransformCache, TheMovedListForgetsWhatGoesAndWhatIsNoLongerWatched) {
+    build();
+    World& w = engine().world();
+    Watcher on_b(t("B")), on_d(t("D")), also_on_d(t("D"));
+    take_moved(w);
+    EXPECT_EQ(t("D").watchers(), &also_on_d);
+    EXPECT_EQ(also_on_d.next_watcher(), &on_d) << "both watchers of D are reached";
+
+    t("A").translate({1, 0, 0});
+    EXPECT_EQ(w.moved_count(), 2u) << "B and D, once each";
+    take_moved(w);
+    EXPECT_EQ(on_d.told, 2);
+    EXPECT_EQ(also_on_d.told, 2);
+
+    // Destroyed mid-frame after it moved: gone from the list with its object.
+    t("C").set_local_position({0, 3, 0});
+    w.destroy(objects["C"]);
+    w.flush_destroyed();
+    objects.erase("C");
+    objects.erase("D");
+    EXPECT_EQ(on_d.watched(), nullptr) << "its transform went";
+    EXPECT_EQ(take_moved(w), "");
+
+    on_b.stop();
+    t("A").translate({1, 0, 0});
+    EXPECT_EQ(take_moved(w), "") << "no watcher left";
+    {
+        Watcher brief(t("F"));
+        take_moved(w);
+    }
+    t("E").translate({1, 0, 0});
+    EXPECT_EQ(take_moved(w), "") << "a watcher that went left no trace";
 }
 
 }  // namespace
