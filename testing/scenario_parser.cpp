@@ -899,11 +899,11 @@ private:
                const std::string& message) {
         std::string where = script_;
         for (const IncludeSite& site : via) {
-            if (!site.file.empty()) where += " > " + printable(site.file, 200);
-            where += ":" + std::to_string(site.line);
+            if (!site.file.empty()) where.append(" > ").append(printable(site.file, 200));
+            where.append(":").append(std::to_string(site.line));
         }
-        if (!via.empty()) where += " > " + printable(shown, 200);
-        where += ":" + std::to_string(line);
+        if (!via.empty()) where.append(" > ").append(printable(shown, 200));
+        where.append(":").append(std::to_string(line));
         out_.errors.push_back(
             ParseError{via.empty() ? line : via.front().line, where + ": " + message});
     }

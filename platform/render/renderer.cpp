@@ -107,6 +107,7 @@ struct Entry {
     std::uint32_t texture_id;
     bool lit, transparent;
     float depth;  // along the camera's forward axis
+    float reach;  // the depth of the far side of its bounding sphere
     std::uint32_t index;
 };
 
@@ -130,8 +131,11 @@ constexpr GLsizei kMergedStride = 12 * sizeof(float);  // position, normal, uv, 
 // Bits of the lit shader's variants.
 constexpr int kLit = 1, kTextured = 2, kShadowed = 4;
 
-// Opaque items grouped by shader, mesh and texture, nearest first inside a group so that the
-// depth test spares the shading of hidden pixels; blended ones after them, farthest first.
+// Opaque items grouped by shader, mesh and texture, inside a group by the depth of their far
+// side, nearest first, so that the depth test spares the shading of hidden pixels: what lies
+// on a large piece (a road on the ground, a line on the road) is drawn before it, where the
+// depth of their centres often puts the large piece first. Blended ones after them,
+// farthest first.
 bool draw_order(const Entry& a, const Entry& b) {
     if (a.transparent != b.transparent) return b.transparent;
     if (a.transparent && a.depth != b.depth) return a.depth > b.depth;
@@ -139,7 +143,8 @@ bool draw_order(const Entry& a, const Entry& b) {
     if ((a.texture_id != 0) != (b.texture_id != 0)) return a.texture_id == 0;
     if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
     if (a.texture_id != b.texture_id) return a.texture_id < b.texture_id;
-    return a.depth < b.depth;
+    if (a.transparent) return false;
+    return a.reach < b.reach;
 }
 
 // The six planes of a view-projection matrix, normals pointing inwards and unit length.
@@ -229,9 +234,9 @@ struct Renderer::Impl {
     // Lit-shader variants by kLitFlag bits.
     struct LitProgram {
         GLuint id = 0;
-        GLint view_proj, light_view_proj, normal_offset, texture, shadow_map, light_dir,
-            light_color, sky, ground, shadow_strength, shadow_texel, moving_view_proj,
-            moving_normal_offset, moving_map, moving_texel, moving_used, still_used;
+        GLint view_proj, still_lookup, still_offset, moving_lookup, moving_offset, texture,
+            shadow_map, still_area, moving_area, light_dir, light_color, sky, ground,
+            shadow_strength;
     };
     std::array<LitProgram, 8> lit_programs{};
     GLuint depth_program = 0, billboard_program = 0, line_program = 0, ui_program = 0,
@@ -259,11 +264,17 @@ struct Renderer::Impl {
     std::vector<std::uint32_t> merged_indices;
     // Two shadow maps: one for the casters that stand still, kept while its box holds the
     // view's needs, and a smaller one for the casters that moved lately (a driven car),
-    // redrawn as they move. Receivers take the darker of the two.
+    // redrawn as they move, which also holds the still casters across its box. Both are
+    // areas of one depth texture (the still map at the bottom left, the moving one above
+    // it), so that a receiver needs one lookup whichever map it is in.
+    GLuint shadow_fbo = 0, shadow_texture = 0;
+    int atlas_width = 0, atlas_height = 0;
     struct ShadowMap {
-        GLuint fbo = 0, texture = 0;
         int size = 0;
+        int drawn = 0;       // texels along each side in use this frame, at most `size`
+        int x0 = 0, y0 = 0;  // its corner in the shadow texture, texels
         Mat4 view_proj;
+        Mat4 lookup;      // world to its area of the shadow texture, 0..1 (depth 0..1)
         float texel = 0;  // metres per texel
         bool used = false;
         LightBox box;  // what the map covers, in the light's space
@@ -323,10 +334,8 @@ struct Renderer::Impl {
         glDeleteBuffers(4, buffers);
         GLuint vaos[] = {billboard_vao, line_vao, ui_vao, empty_vao};
         glDeleteVertexArrays(4, vaos);
-        for (ShadowMap* m : {&still_map, &moving_map}) {
-            if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
-            if (m->texture) glDeleteTextures(1, &m->texture);
-        }
+        if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+        if (shadow_texture) glDeleteTextures(1, &shadow_texture);
     }
 
     bool build_programs(std::string* error) {
@@ -342,22 +351,19 @@ struct Renderer::Impl {
             if (!p.id) return false;
             auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
             p.view_proj = u("u_view_proj");
-            p.light_view_proj = u("u_light_view_proj");
-            p.normal_offset = u("u_normal_offset");
+            p.still_lookup = u("u_still_lookup");
+            p.still_offset = u("u_still_offset");
+            p.moving_lookup = u("u_moving_lookup");
+            p.moving_offset = u("u_moving_offset");
             p.texture = u("u_texture");
             p.shadow_map = u("u_shadow_map");
+            p.still_area = u("u_still_area");
+            p.moving_area = u("u_moving_area");
             p.light_dir = u("u_light_dir");
             p.light_color = u("u_light_color");
             p.sky = u("u_sky");
             p.ground = u("u_ground");
             p.shadow_strength = u("u_shadow_strength");
-            p.shadow_texel = u("u_shadow_texel");
-            p.moving_view_proj = u("u_moving_view_proj");
-            p.moving_normal_offset = u("u_moving_normal_offset");
-            p.moving_map = u("u_moving_map");
-            p.moving_texel = u("u_moving_texel");
-            p.moving_used = u("u_moving_used");
-            p.still_used = u("u_still_used");
         }
         depth_program = link("depth", s::kDepthVertex, s::kDepthFragment, error);
         if (!depth_program) return false;
@@ -410,26 +416,22 @@ struct Renderer::Impl {
         }
         glBindVertexArray(0);
 
-        // Shadow maps: depth textures compared in the sampler (hardware PCF).
+        // Shadow maps: one depth texture compared in the sampler (hardware PCF).
         shadows_on = def.shadow_map_size > 0;
         def.shadow_map_size = std::clamp(def.shadow_map_size, 256, 8192);
-        for (ShadowMap* m : {&still_map, &moving_map}) {
-            glGenTextures(1, &m->texture);
-            glGenFramebuffers(1, &m->fbo);
-        }
+        glGenTextures(1, &shadow_texture);
+        glGenFramebuffers(1, &shadow_fbo);
         size_shadow_maps();
-        for (ShadowMap* m : {&still_map, &moving_map}) {
-            glBindFramebuffer(GL_FRAMEBUFFER, m->fbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m->texture,
-                                   0);
-            glDrawBuffer(GL_NONE);
-            glReadBuffer(GL_NONE);
-            GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            if (status != GL_FRAMEBUFFER_COMPLETE) {
-                *error = "renderer: the shadow map framebuffer is incomplete";
-                return false;
-            }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture,
+                               0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            *error = "renderer: the shadow map framebuffer is incomplete";
+            return false;
         }
 
         // Billboards: a unit square drawn once per particle.
@@ -477,25 +479,40 @@ struct Renderer::Impl {
         return true;
     }
 
-    // (Re)allocates both maps for def.shadow_map_size: the moving casters' map has half the
-    // texels along each side (it covers a few vehicles, not the view).
+    // (Re)allocates the shadow texture for def.shadow_map_size: the moving casters' map has
+    // half the texels along each side (it covers a few vehicles, not the view) and lies above
+    // the still casters' one.
     void size_shadow_maps() {
         still_map.size = def.shadow_map_size;
         moving_map.size = std::max(256, def.shadow_map_size / 2);
+        moving_map.y0 = still_map.size;
+        atlas_width = std::max(still_map.size, moving_map.size);
+        atlas_height = still_map.size + moving_map.size;
+        glBindTexture(GL_TEXTURE_2D, shadow_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, atlas_width, atlas_height, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
         for (ShadowMap* m : {&still_map, &moving_map}) {
-            glBindTexture(GL_TEXTURE_2D, m->texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m->size, m->size, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
             m->key_last.clear();
             m->box = LightBox{};
         }
-        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    // The map's area in the shadow texture as the lit shader tests it (lo.xy, hi.xy), a texel
+    // inside its edges so that the four texels of a lookup never reach the other map; an empty
+    // area while the map is not used.
+    std::array<float, 4> area(const ShadowMap& m) const {
+        if (!m.used) return {1, 1, 0, 0};
+        const auto w = static_cast<float>(atlas_width), h = static_cast<float>(atlas_height);
+        return {static_cast<float>(m.x0 + 1) / w, static_cast<float>(m.y0 + 1) / h,
+                static_cast<float>(m.x0 + m.drawn - 1) / w,
+                static_cast<float>(m.y0 + m.drawn - 1) / h};
     }
 
     const GpuTexture* texture(TextureId id) const {
@@ -604,7 +621,8 @@ struct Renderer::Impl {
                     mesh = last_mesh->coarser[d];
             const GpuTexture* tex = texture(it.texture);
             bool transparent = it.color.a < 0.999f || (tex && tex->transparent);
-            Entry e{mesh, tex ? it.texture.value : 0, it.lit, transparent, depth, i};
+            Entry e{mesh, tex ? it.texture.value : 0, it.lit, transparent, depth, depth + radius,
+                    i};
             if (!sphere_outside(planes, centre, radius)) entries.push_back(e);
             // Flat meshes (planes) lie on what they would shadow: they cast nothing visible.
             if (light_inv && it.cast_shadows && !last_mesh->flat) {
@@ -820,24 +838,45 @@ struct Renderer::Impl {
             fresh.hi = {need.hi.x + mx, need.hi.y + my, need.hi.z + kStillStep};
         }
         fresh = round_box(fresh, step, m.size);
+        // The moving casters' map needs no texels finer than the screen shows near them: a
+        // small box is drawn into part of its area (fewer pixels to draw and to clear).
+        constexpr float kMovingTexel = 0.015f;  // metres
+        m.drawn = m.size;
+        if (moving) {
+            const float extent = std::max(fresh.hi.x - fresh.lo.x, fresh.hi.y - fresh.lo.y);
+            m.drawn = std::clamp(static_cast<int>(std::ceil(extent / kMovingTexel)), 64, m.size);
+            fresh = round_box(fresh, step, m.drawn);
+        }
         const LightBox& kept = m.box;
         bool keep = !moving && holds(kept, need) && kept_light == light_inv &&
                     kept.hi.x - kept.lo.x <= 2 * (fresh.hi.x - fresh.lo.x) &&
                     kept.hi.y - kept.lo.y <= 2 * (fresh.hi.y - fresh.lo.y);
         LightBox box = keep ? kept : fresh;
-        // Every caster of the kind across the box casts into it: the box reaches towards the
-        // light far enough for all of them.
+        // Every caster of the kind across the box casts into it, and into the moving casters'
+        // map the still ones across it as well (receivers there look only in that map): the
+        // box reaches towards the light far enough for all of them.
         for (const Caster& c : casters)
-            if (c.moving == moving && box.overlaps_across(c.centre, c.radius)) {
+            if ((moving || !c.moving) && box.overlaps_across(c.centre, c.radius)) {
                 m.entries.push_back(c.entry);
                 box.lo.z = std::min(box.lo.z, std::floor((c.centre.z - c.radius) / step) * step);
             }
         m.box = box;
         if (!moving) kept_light = light_inv;
-        m.texel = std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) / static_cast<float>(m.size);
+        m.texel = std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) / static_cast<float>(m.drawn);
         m.view_proj =
             Mat4::orthographic(box.lo.x, box.hi.x, box.lo.y, box.hi.y, box.lo.z, box.hi.z) *
             Mat4::rotation(light_inv);
+        // Clip space to the map's area of the shadow texture.
+        Mat4 to_area = Mat4::identity();
+        const float sx = static_cast<float>(m.drawn) / static_cast<float>(atlas_width);
+        const float sy = static_cast<float>(m.drawn) / static_cast<float>(atlas_height);
+        to_area.m[0][0] = 0.5f * sx;
+        to_area.m[1][1] = 0.5f * sy;
+        to_area.m[2][2] = 0.5f;
+        to_area.m[3][0] = 0.5f * sx + static_cast<float>(m.x0) / static_cast<float>(atlas_width);
+        to_area.m[3][1] = 0.5f * sy + static_cast<float>(m.y0) / static_cast<float>(atlas_height);
+        to_area.m[3][2] = 0.5f;
+        m.lookup = to_area * m.view_proj;
         m.used = !m.entries.empty();
     }
 
@@ -861,9 +900,10 @@ struct Renderer::Impl {
 
     void shadow_pass(const ShadowMap& m) {
         ++stats.shadow_passes;
-        glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
-        glViewport(0, 0, m.size, m.size);
-        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glViewport(m.x0, m.y0, m.drawn, m.drawn);
+        glScissor(m.x0, m.y0, m.drawn, m.drawn);  // the clear too keeps to the map's area
+        glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -879,6 +919,7 @@ struct Renderer::Impl {
             draw_batch(b);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -1002,10 +1043,9 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
 
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, still_map.texture);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, moving_map.texture);
+        glBindTexture(GL_TEXTURE_2D, shadow_texture);
         glActiveTexture(GL_TEXTURE0);
+        const std::array<float, 4> still_area = area(still_map), moving_area = area(moving_map);
 
         const Vec3 dir = normalize(f.light.direction);
         const float k = f.has_light ? f.light.intensity : 0.0f;
@@ -1019,14 +1059,12 @@ struct Renderer::Impl {
             const LitProgram& p = lit_programs[static_cast<std::size_t>(flags)];
             glUseProgram(p.id);
             glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, &view_proj.m[0][0]);
-            glUniformMatrix4fv(p.light_view_proj, 1, GL_FALSE, &still_map.view_proj.m[0][0]);
-            glUniform1f(p.normal_offset, still_map.texel * 1.5f);
-            glUniformMatrix4fv(p.moving_view_proj, 1, GL_FALSE, &moving_map.view_proj.m[0][0]);
-            glUniform1f(p.moving_normal_offset, moving_map.texel * 1.5f);
-            glUniform1i(p.moving_map, 2);
-            glUniform1f(p.moving_texel, 1.0f / static_cast<float>(moving_map.size));
-            glUniform1i(p.moving_used, moving_map.used ? 1 : 0);
-            glUniform1i(p.still_used, still_map.used ? 1 : 0);
+            glUniformMatrix4fv(p.still_lookup, 1, GL_FALSE, &still_map.lookup.m[0][0]);
+            glUniform1f(p.still_offset, still_map.texel * 1.5f);
+            glUniformMatrix4fv(p.moving_lookup, 1, GL_FALSE, &moving_map.lookup.m[0][0]);
+            glUniform1f(p.moving_offset, moving_map.texel * 1.5f);
+            glUniform4fv(p.still_area, 1, still_area.data());
+            glUniform4fv(p.moving_area, 1, moving_area.data());
             glUniform1i(p.texture, 0);
             glUniform1i(p.shadow_map, 1);
             glUniform3f(p.light_dir, dir.x, dir.y, dir.z);
@@ -1035,7 +1073,6 @@ struct Renderer::Impl {
             glUniform3f(p.sky, f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
             glUniform3f(p.ground, f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
             glUniform1f(p.shadow_strength, clamp01(f.light.shadow_strength));
-            glUniform1f(p.shadow_texel, 1.0f / static_cast<float>(still_map.size));
         };
         auto draw_lit = [&](bool transparent) {
             for (const Batch& b : batches) {

@@ -17,15 +17,17 @@ layout(location = 6) in vec4 i_model3;
 layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_uv;
 uniform mat4 u_view_proj;
-uniform mat4 u_light_view_proj;
-uniform float u_normal_offset;
-uniform mat4 u_moving_view_proj;
-uniform float u_moving_normal_offset;
+// World to each shadow map's place in the shadow texture (x, y in 0..1, depth 0..1), and the
+// normal offset (metres) that keeps a surface off its own shadow in that map.
+uniform mat4 u_still_lookup;
+uniform float u_still_offset;
+uniform mat4 u_moving_lookup;
+uniform float u_moving_offset;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
-out vec4 v_light_pos;
-out vec4 v_moving_pos;
+out vec3 v_still_pos;
+out vec3 v_moving_pos;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -44,8 +46,9 @@ void main() {
     n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
     v_normal = n;
 #ifdef SHADOWS
-    v_light_pos = u_light_view_proj * vec4(world.xyz + n * u_normal_offset, 1.0);
-    v_moving_pos = u_moving_view_proj * vec4(world.xyz + n * u_moving_normal_offset, 1.0);
+    // Both maps are orthographic: no divide by w.
+    v_still_pos = (u_still_lookup * vec4(world.xyz + n * u_still_offset, 1.0)).xyz;
+    v_moving_pos = (u_moving_lookup * vec4(world.xyz + n * u_moving_offset, 1.0)).xyz;
 #endif
 #endif
     gl_Position = u_view_proj * world;
@@ -56,34 +59,33 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_light_pos;
-in vec4 v_moving_pos;
+in vec3 v_still_pos;
+in vec3 v_moving_pos;
 uniform sampler2D u_texture;
+// Both shadow maps in one depth texture, compared in the sampler; each map's area in it
+// (lo.xy, hi.xy, a texel inside its edges), empty while that map is not used.
 uniform sampler2DShadow u_shadow_map;
-uniform sampler2DShadow u_moving_map;
-uniform float u_moving_texel;
-uniform bool u_still_used;
-uniform bool u_moving_used;
+uniform vec4 u_still_area;
+uniform vec4 u_moving_area;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform float u_shadow_strength;
-uniform float u_shadow_texel;
 out vec4 frag_color;
 #ifdef SHADOWS
-float lookup(sampler2DShadow map, vec4 pos) {
-    vec3 p = pos.xyz / pos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One bilinear comparison (four texels): a soft edge one texel wide. Software GL pays
-    // for every sample on every shaded pixel, so this is the whole cost of shadows there.
-    return texture(map, p);
+bool inside(vec3 p, vec4 area) {
+    return p.x > area.x && p.y > area.y && p.x < area.z && p.y < area.w && p.z < 1.0;
 }
-// The darker of the still casters' map and the moving casters' one.
+// The moving casters' map also holds the still casters across its area, so one lookup does
+// for both maps: in its area that map, elsewhere the still one. Software GL pays for every
+// texture sample on every shaded pixel, whatever branch it stands in, so the shader has
+// exactly one: a bilinear comparison of four texels (a soft edge one texel wide), at level 0
+// (no derivatives).
 float shadow_factor() {
-    float s = u_still_used ? lookup(u_shadow_map, v_light_pos) : 1.0;
-    if (u_moving_used) s = min(s, lookup(u_moving_map, v_moving_pos));
-    return s;
+    bool in_moving = inside(v_moving_pos, u_moving_area);
+    float s = textureLod(u_shadow_map, in_moving ? v_moving_pos : v_still_pos, 0.0);
+    return in_moving || inside(v_still_pos, u_still_area) ? s : 1.0;
 }
 #endif
 void main() {

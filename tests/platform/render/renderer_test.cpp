@@ -329,6 +329,38 @@ TEST_F(RendererTest, MovingCastersRedrawOnlyTheirOwnShadowMap) {
     }
 }
 
+// Receivers inside the moving casters' map look only there, so that map also holds the still
+// casters across it: a still cube's shadow stays under it while a tall pole moves beside it
+// (the pole's box covers the cube), and open ground inside and outside that box stays lit.
+TEST_F(RendererTest, StillShadowsStayInsideTheMovingCastersMap) {
+    SceneFrame f = scene();
+    f.camera.position = {0, 9, -9};
+    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -9, 9}));
+    f.light.direction = {0, -1, 0};
+    f.light.shadows = true;
+    f.light.shadow_strength = 1.0f;
+    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
+    f.items.push_back(item(renderer().primitive(Primitive::Cube), {1.5f, 1.5f, 0}, {1, 1, 1, 1},
+                           {0.2f, 3, 0.2f}));
+    f.items[2].moving = true;
+    auto ground = [&](Vec3 p) {
+        const Mat4 vp = f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) *
+                        f.camera.view_matrix();
+        Vec4 c = vp.transform({p.x, p.y, p.z, 1});
+        return rgb(grab(), static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth),
+                   static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight));
+    };
+    for (int step = 0; step < 3; ++step) {
+        f.items[2].model.m[3][2] = 0.3f * static_cast<float>(step);
+        draw(renderer(), f);
+        EXPECT_EQ(renderer().stats().shadow_passes, step == 0 ? 2 : 1) << step;
+        EXPECT_TRUE(near_rgb(ground({0, 0, 0.4f}), {26, 26, 26}, 4)) << "under the cube, " << step;
+        EXPECT_TRUE(near_rgb(ground({3, 0, -1}), {255, 255, 255}, 4)) << "open, in the box";
+        EXPECT_TRUE(near_rgb(ground({-3.5f, 0, 0.4f}), {255, 255, 255}, 4)) << "open, outside";
+    }
+}
+
 TEST_F(RendererTest, ShadowMapSizeFollowsTheQualityAndZeroTurnsShadowsOff) {
     SceneFrame f = scene();
     f.camera.position = {0, 6, -6};
