@@ -223,6 +223,22 @@ public:
     void on_trigger_exit(Collider&) override { ++calls; }
 };
 
+/// Makes its body hop every half second, so that it never falls asleep.
+class Hopper : public Component {
+public:
+    static void describe(Describe<Hopper>&) {}
+
+protected:
+    void fixed_update() override {
+        if (++steps_ % 25 == 0)
+            if (auto* rb = game_object().get_component<Rigidbody>())
+                rb->add_force({0, 3, 0}, ForceMode::Impulse);
+    }
+
+private:
+    int steps_ = 0;
+};
+
 std::string vec(Vec3 v) {
     std::ostringstream s;
     s << "[" << v.x << ", " << v.y << ", " << v.z << "]";
@@ -237,6 +253,7 @@ struct ComponentScene {
     ComponentScene(const std::string& name, const std::string& objects, bool load = true) {
         register_physics_types();
         types().add<TriggerCounter>("TriggerCounter");
+        types().add<Hopper>("Hopper");
         debug_log().set_echo(false);
         dir = std::filesystem::temp_directory_path() / ("bw_bench_" + name);
         std::filesystem::create_directories(dir / "scenes");
@@ -356,6 +373,17 @@ std::string resting_boxes(int n) {
     return s.str();
 }
 
+// The resting boxes and a row of `hoppers` more that never sleep, beside them.
+std::string resting_and_hopping(int n, int hoppers) {
+    std::ostringstream s;
+    s << resting_boxes(n);
+    for (int i = 0; i < hoppers; ++i)
+        s << R"(, {"name": "Hopper", "position": )" << vec({float(i) * 3, 0.5f, -6})
+          << R"(, "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}, )"
+          << R"({"type": "Hopper"}]})";
+    return s.str();
+}
+
 // One timed frame or step, apart so that an instruction count can be limited to the timed
 // ones (valgrind --tool=callgrind --toggle-collect='*timed_*'); its calls are the frames.
 [[gnu::noinline]] void timed_frame(Engine& engine) {
@@ -398,6 +426,22 @@ void BM_FrameRestingBodies(benchmark::State& state) {
     per_object(state, n);
 }
 BENCHMARK(BM_FrameRestingBodies)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+// The resting boxes with 64 boxes beside them that keep hopping: the frame costs what moves.
+void BM_FrameRestingBodiesWithHoppers(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ComponentScene scene("Hopping" + std::to_string(n), resting_and_hopping(n, 64));
+    for (int i = 0; i < 150; ++i)
+        scene.engine->frame(kDt);
+    for (auto _ : state)
+        timed_frame(*scene.engine);
+    per_object(state, n);
+}
+BENCHMARK(BM_FrameRestingBodiesWithHoppers)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1);
 
 // The same two worlds in plain Bullet (static boxes; boxes resting on one ground, asleep),
 // for how Bullet's own step grows with the number of objects.

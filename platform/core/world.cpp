@@ -55,6 +55,11 @@ World::~World() {
         if (s->handle) s->handle.destroy();
     sequences_.clear();
     scheduled_.clear();
+    // Every object goes: a disable step sees its object (and the others) as being destroyed,
+    // as in a scene unload, so nothing is rebuilt on the way out (colliders of a body made
+    // static again, each a new physics body).
+    for (auto& o : owned_)
+        o->destroyed_ = true;
     for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
         GameObject* o = it->get();
         for (auto& c : o->components_) {

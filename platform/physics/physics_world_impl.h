@@ -253,6 +253,8 @@ struct PhysicsWorld::Impl {
     std::vector<Island> islands;  // the step's islands with an awake body, while it runs
     std::vector<btCollisionObject*> island_stack;                  // scratch
     btAlignedObjectArray<btPersistentManifold*> island_manifolds;  // scratch
+    btAlignedObjectArray<btPersistentManifold*> batch_manifolds;   // scratch
+    std::vector<size_t> island_order;                              // scratch
     std::vector<btBroadphasePair*> island_pairs;                   // scratch
     std::vector<std::pair<int, int>> island_roots;                 // scratch: element, its parent
     std::vector<btBroadphasePair*> awake_pairs;                    // scratch

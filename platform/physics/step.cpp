@@ -415,30 +415,48 @@ void PhysicsWorld::Impl::solve_islands(btContactSolverInfo& info) {
     list.quickSort([&](const btPersistentManifold* a, const btPersistentManifold* b) {
         return key_of(a) < key_of(b);
     });
-    // The islands with an awake body go to the solver together, in Bullet's order of islands
-    // (they share no body).
-    std::vector<size_t> order(islands.size());
+    // The islands with an awake body go to the solver in Bullet's order of islands, gathered
+    // as Bullet gathers them: into one call until it holds more contacts than the solver
+    // info's batch size (a batch stays in the cache; islands share no body, so how they are
+    // grouped does not change what the solver gives).
+    std::vector<size_t>& order = island_order;
+    order.resize(islands.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return islands[a].key < islands[b].key; });
     std::vector<btCollisionObject*>& group = island_stack;
     group.clear();
+    btAlignedObjectArray<btPersistentManifold*>& batch = batch_manifolds;
+    batch.resize(0);
+    auto solve = [&] {
+        if (!group.empty())
+            world.getConstraintSolver()->solveGroup(
+                group.data(), static_cast<int>(group.size()), batch.size() ? &batch[0] : nullptr,
+                batch.size(), nullptr, 0, info, world.getDebugDrawer(), &dispatcher);
+        group.clear();
+        batch.resize(0);
+    };
+    int next = 0;  // the first manifold of `list` not yet taken
     for (size_t i : order) {
         const Island& island = islands[i];
+        const int first = next;
+        while (next < list.size() && key_of(list[next]) == island.key)
+            ++next;
         bool awake = false;
         for (const btCollisionObject* o : island.bodies)
             awake = awake || o->isActive();
-        if (awake) group.insert(group.end(), island.bodies.begin(), island.bodies.end());
+        if (!awake) continue;
+        group.insert(group.end(), island.bodies.begin(), island.bodies.end());
+        for (int m = first; m < next; ++m)
+            batch.push_back(list[m]);
+        if (info.m_minimumSolverBatchSize <= 1 || batch.size() > info.m_minimumSolverBatchSize)
+            solve();
     }
-    if (!group.empty())
-        world.getConstraintSolver()->solveGroup(
-            group.data(), static_cast<int>(group.size()), list.size() ? &list[0] : nullptr,
-            list.size(), nullptr, 0, info, world.getDebugDrawer(), &dispatcher);
+    solve();
     for (const Island& island : islands)
         for (btCollisionObject* o : island.bodies)
             bodies[slot_of(o)].island = -1;
-    group.clear();
 }
 
 }  // namespace bw

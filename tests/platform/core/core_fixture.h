@@ -57,7 +57,10 @@ protected:
         if (updates++ == 0) events().push_back("first update " + label);
     }
     void fixed_update() override { ++fixed_updates; }
-    void on_disable() override { events().push_back("disable " + label); }
+    void on_disable() override {
+        events().push_back("disable " + label);
+        if (game_object().is_destroyed()) events().push_back("disable as it goes " + label);
+    }
     void on_destroy() override { events().push_back("destroy " + label); }
 };
 

@@ -155,6 +155,36 @@ TEST_F(Lifecycle, DestroyHappensAtTheEndOfTheFrameAndReferencesReadEmpty) {
     EXPECT_FALSE(engine().world().find_path("/Second"));
 }
 
+// Code that rebuilds things when a neighbour goes (a collider left by its body becomes
+// static) must see that its object goes too, whichever way the objects go.
+TEST_F(Lifecycle, DisableStepsOfGoingObjectsSeeThemAsDestroyed) {
+    struct Case {
+        const char* how;
+        void (*end)(EngineTest&, std::unique_ptr<Engine>&);
+    };
+    const Case cases[] = {
+        {"a scene replaced by the next load",
+         [](EngineTest&, std::unique_ptr<Engine>& engine) {
+             ASSERT_TRUE(engine->scenes().load_now("B"));
+         }},
+        {"the engine torn down",
+         [](EngineTest&, std::unique_ptr<Engine>& engine) { engine.reset(); }},
+    };
+    write("scenes/B.json", R"({"objects": []})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        events().clear();
+        write("scenes/A.json", kTwoProbes);
+        ASSERT_TRUE(engine().scenes().load_now("A"));
+        frames(1);
+        c.end(*this, engine_);
+        EXPECT_EQ(count("disable a"), 1);
+        EXPECT_EQ(count("disable as it goes a"), 1);
+        EXPECT_EQ(count("disable as it goes b"), 1);
+        engine_.reset();
+    }
+}
+
 TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
     write("scenes/A.json", kTwoProbes);
     ASSERT_TRUE(engine().scenes().load_now("A"));

@@ -149,6 +149,22 @@ const std::vector<Script>& scripts() {
          [](PhysicsScene& s, const std::vector<BodyId>& b, int i) {
              if (i == 300) s.world.set_linear_velocity(b.back(), {14, 2, 0});
          }},
+        {"a field of boxes and pairs dropped apart (more contacts than one solver batch)", 300,
+         true,
+         [](PhysicsScene& s) {
+             std::vector<BodyId> out{s.ground()};
+             for (int i = 0; i < 160; ++i) {
+                 const Vec3 at{float(i % 16) * 2.5f - 20, 0.6f + 0.05f * float(i % 7),
+                               float(i / 16) * 2.5f - 12};
+                 out.push_back(s.box(at));
+                 if (i % 5 == 0) out.push_back(s.box(at + Vec3{0.2f, 1.2f, 0}));
+             }
+             out.push_back(ball(s, {-24, 0.5f, -12}, 0.5f));
+             return out;
+         },
+         [](PhysicsScene& s, const std::vector<BodyId>& b, int i) {
+             if (i == 200) s.world.set_linear_velocity(b.back(), {12, 0, 0});
+         }},
         {"bodies and shapes removed from a resting pile while others move", 400, true,
          [](PhysicsScene& s) {
              std::vector<BodyId> out{s.ground()};
