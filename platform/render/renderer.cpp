@@ -840,7 +840,7 @@ struct Renderer::Impl {
         fresh = round_box(fresh, step, m.size);
         // The moving casters' map needs no texels finer than the screen shows near them: a
         // small box is drawn into part of its area (fewer pixels to draw and to clear).
-        constexpr float kMovingTexel = 0.015f;  // metres
+        constexpr float kMovingTexel = 0.01f;  // metres
         m.drawn = m.size;
         if (moving) {
             const float extent = std::max(fresh.hi.x - fresh.lo.x, fresh.hi.y - fresh.lo.y);
