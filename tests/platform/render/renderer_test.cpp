@@ -39,6 +39,28 @@ void draw(Renderer& r, const SceneFrame& f) {
     r.draw_scene(f);
 }
 
+// A white ground plane seen from `back` metres behind and above it, lit straight from above
+// with full-strength shadows: ground in a shadow shows the ambient 26, open ground 255.
+SceneFrame shadow_scene(Renderer& r, float back) {
+    SceneFrame f = scene();
+    f.camera.position = {0, back, -back};
+    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -back, back}));
+    f.light.direction = {0, -1, 0};
+    f.light.shadows = true;
+    f.light.shadow_strength = 1.0f;
+    f.items.push_back(item(r.primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    return f;
+}
+
+// The pixel of `im` that shows the world point `p` through the camera of `f`.
+Rgb pixel_at(const Picture& im, const SceneFrame& f, Vec3 p) {
+    const float w = static_cast<float>(im.width), h = static_cast<float>(im.height);
+    const Mat4 vp = f.camera.projection_matrix(w / h) * f.camera.view_matrix();
+    Vec4 c = vp.transform({p.x, p.y, p.z, 1});
+    return rgb(im, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * w),
+               static_cast<int>((0.5f - c.y / c.w * 0.5f) * h));
+}
+
 using RendererTest = GlTest;
 
 TEST_F(RendererTest, LitRedCubeInFrontOfTheCameraShowsRedOnTheClearColour) {
@@ -163,30 +185,13 @@ TEST_F(RendererTest, BlendedItemMixesWithWhatIsBehindIt) {
 }
 
 TEST_F(RendererTest, SurfaceUnderACubeLitFromAboveIsInShadow) {
-    SceneFrame f = scene();
-    f.camera.position = {0, 6, -6};
-    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -6, 6}));
-    f.light.direction = {0, -1, 0};
-    f.light.shadows = true;
-    f.light.shadow_strength = 1.0f;
-    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    SceneFrame f = shadow_scene(renderer(), 6);
     f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
     draw(renderer(), f);
     Picture im = grab();
-    // Project the plane points straight under the cube and beside it.
-    const Mat4 vp =
-        f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) * f.camera.view_matrix();
-    auto pixel = [&](Vec3 p) {
-        Vec4 c = vp.transform({p.x, p.y, p.z, 1});
-        int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth);
-        int y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight);
-        return rgb(im, x, y);
-    };
     // The cube hides the ground at its own foot from this camera, so look just behind it.
-    Rgb shadowed = pixel({0, 0, 0.4f});
-    Rgb open = pixel({3, 0, 0.4f});
-    EXPECT_TRUE(near_rgb(shadowed, {26, 26, 26}, 4));
-    EXPECT_TRUE(near_rgb(open, {255, 255, 255}, 4));
+    EXPECT_TRUE(near_rgb(pixel_at(im, f, {0, 0, 0.4f}), {26, 26, 26}, 4));
+    EXPECT_TRUE(near_rgb(pixel_at(im, f, {3, 0, 0.4f}), {255, 255, 255}, 4));
 }
 
 // Casters draw into the shadow map at their coarsest detail, which lies inside the finer
@@ -220,23 +225,11 @@ TEST_F(RendererTest, CoarseShadowCastersLeaveTheirOwnLitSideUnshadowed) {
 // as soon as any of them changes; a kept map must still shadow the right place.
 TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
     auto base = [&] {
-        SceneFrame f = scene();
-        f.camera.position = {0, 6, -6};
-        f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -6, 6}));
-        f.light.direction = {0, -1, 0};
-        f.light.shadows = true;
-        f.light.shadow_strength = 1.0f;
-        f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+        SceneFrame f = shadow_scene(renderer(), 6);
         f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
         return f;
     };
-    auto ground_pixel = [&](const SceneFrame& f, Vec3 p) {
-        const Mat4 vp = f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) *
-                        f.camera.view_matrix();
-        Vec4 c = vp.transform({p.x, p.y, p.z, 1});
-        return rgb(grab(), static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth),
-                   static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight));
-    };
+    auto ground_pixel = [&](const SceneFrame& f, Vec3 p) { return pixel_at(grab(), f, p); };
     // Two items in the view and one caster (a plane casts nothing): 3 calls when the map is
     // drawn, 2 when kept.
     draw(renderer(), base());
@@ -292,28 +285,14 @@ TEST_F(RendererTest, ShadowMapIsRedrawnOnlyWhenWhatCastsItChanges) {
     EXPECT_TRUE(near_rgb(ground_pixel(moved, {3, 0, 0.4f}), {26, 26, 26}, 4));
 }
 
-// The shadow map's size follows the quality setting; size 0 turns the pass off and the
-// ground under the caster is lit as if nothing stood there.
 // Casters that moved lately cast into a second, small map: as they move only that one is
 // redrawn, the map of what stands still is kept, and the ground shows both shadows.
 TEST_F(RendererTest, MovingCastersRedrawOnlyTheirOwnShadowMap) {
-    SceneFrame f = scene();
-    f.camera.position = {0, 9, -9};
-    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -9, 9}));
-    f.light.direction = {0, -1, 0};
-    f.light.shadows = true;
-    f.light.shadow_strength = 1.0f;
-    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    SceneFrame f = shadow_scene(renderer(), 9);
     f.items.push_back(item(renderer().primitive(Primitive::Cube), {-2, 1.5f, 0}, {1, 1, 1, 1}));
     f.items.push_back(item(renderer().primitive(Primitive::Cube), {2, 1.5f, 0}, {1, 1, 1, 1}));
     f.items[2].moving = true;
-    auto ground = [&](Vec3 p) {
-        const Mat4 vp = f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) *
-                        f.camera.view_matrix();
-        Vec4 c = vp.transform({p.x, p.y, p.z, 1});
-        return rgb(grab(), static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth),
-                   static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight));
-    };
+    auto ground = [&](Vec3 p) { return pixel_at(grab(), f, p); };
     draw(renderer(), f);
     EXPECT_EQ(renderer().stats().shadow_passes, 2);
     draw(renderer(), f);
@@ -333,24 +312,12 @@ TEST_F(RendererTest, MovingCastersRedrawOnlyTheirOwnShadowMap) {
 // casters across it: a still cube's shadow stays under it while a tall pole moves beside it
 // (the pole's box covers the cube), and open ground inside and outside that box stays lit.
 TEST_F(RendererTest, StillShadowsStayInsideTheMovingCastersMap) {
-    SceneFrame f = scene();
-    f.camera.position = {0, 9, -9};
-    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -9, 9}));
-    f.light.direction = {0, -1, 0};
-    f.light.shadows = true;
-    f.light.shadow_strength = 1.0f;
-    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    SceneFrame f = shadow_scene(renderer(), 9);
     f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
     f.items.push_back(item(renderer().primitive(Primitive::Cube), {1.5f, 1.5f, 0}, {1, 1, 1, 1},
                            {0.2f, 3, 0.2f}));
     f.items[2].moving = true;
-    auto ground = [&](Vec3 p) {
-        const Mat4 vp = f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) *
-                        f.camera.view_matrix();
-        Vec4 c = vp.transform({p.x, p.y, p.z, 1});
-        return rgb(grab(), static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth),
-                   static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight));
-    };
+    auto ground = [&](Vec3 p) { return pixel_at(grab(), f, p); };
     for (int step = 0; step < 3; ++step) {
         f.items[2].model.m[3][2] = 0.3f * static_cast<float>(step);
         draw(renderer(), f);
@@ -361,20 +328,11 @@ TEST_F(RendererTest, StillShadowsStayInsideTheMovingCastersMap) {
     }
 }
 
+// The shadow map's size follows the quality setting; size 0 turns the pass off and the
+// ground under the caster is lit as if nothing stood there.
 TEST_F(RendererTest, ShadowMapSizeFollowsTheQualityAndZeroTurnsShadowsOff) {
-    SceneFrame f = scene();
-    f.camera.position = {0, 6, -6};
-    f.camera.rotation = Quat::look_rotation(normalize(Vec3{0, -6, 6}));
-    f.light.direction = {0, -1, 0};
-    f.light.shadows = true;
-    f.light.shadow_strength = 1.0f;
-    f.items.push_back(item(renderer().primitive(Primitive::Plane), {}, {1, 1, 1, 1}));
+    SceneFrame f = shadow_scene(renderer(), 6);
     f.items.push_back(item(renderer().primitive(Primitive::Cube), {0, 1.5f, 0}, {1, 1, 1, 1}));
-    const Mat4 vp =
-        f.camera.projection_matrix(static_cast<float>(kWidth) / kHeight) * f.camera.view_matrix();
-    Vec4 c = vp.transform({0, 0, 0.4f, 1});
-    const int px = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kWidth);
-    const int py = static_cast<int>((0.5f - c.y / c.w * 0.5f) * kHeight);
     struct Case {
         int size;
         int expected_size;
@@ -391,7 +349,7 @@ TEST_F(RendererTest, ShadowMapSizeFollowsTheQualityAndZeroTurnsShadowsOff) {
         EXPECT_EQ(renderer().shadow_map_size(), k.expected_size);
         draw(renderer(), f);
         EXPECT_EQ(renderer().stats().draw_calls, k.calls) << k.size;
-        EXPECT_TRUE(near_rgb(rgb(grab(), px, py), k.under_the_cube, 4)) << k.size;
+        EXPECT_TRUE(near_rgb(pixel_at(grab(), f, {0, 0, 0.4f}), k.under_the_cube, 4)) << k.size;
     }
 }
 
