@@ -113,6 +113,7 @@ void PhysicsWorld::Impl::retire(uint32_t slot) {
     set_kinematic_listed(slot, false);
     if (b.moving()) set_triggers_listed(slot, false);
     RemovedBody r;
+    r.slot = slot;
     for (uint32_t s : b.triggers) {
         shapes[s].trigger->setUserIndex(kRemovedObject);
         r.triggers.push_back(std::move(shapes[s].trigger));
@@ -161,6 +162,10 @@ void PhysicsWorld::Impl::flush_removals() {
         take_out(*r.rb);
     }
     broadphase.m_paircache = pairs_in_use;
+    // Bullet has let go of their pairs and manifolds: the lists of the removed bodies are
+    // empty or stale now.
+    for (const RemovedBody& r : removed)
+        if (!bodies[r.slot].alive) bodies[r.slot].free_lists();
     removed.clear();
 }
 
@@ -487,9 +492,14 @@ void PhysicsWorld::remove_body(BodyId id) {
         m.shapes[s].release();
         m.free_shapes.push_back(s);
     }
-    b->solids.clear();
-    b->triggers.clear();
     b->alive = false;
+    // A body still in Bullet's world keeps its lists until it leaves it (flush_removals).
+    if (!b->enabled)
+        b->free_lists();
+    else {
+        std::vector<uint32_t>().swap(b->solids);
+        std::vector<uint32_t>().swap(b->triggers);
+    }
     m.free_bodies.push_back(id.index);
 }
 

@@ -95,6 +95,16 @@ struct BodySlot {
     // makes them in steps): a shape change before the next step needs no clean-up.
     uint32_t clean_stamp = 0;
     bool moving() const { return type == BodyType::Dynamic; }
+    // Gives back the memory of a removed body's lists at once instead of when its slot is
+    // used again: kept, they would pin the old scene's heap into small pieces that the next
+    // scene's allocations are then scattered over (a reload ran about 1.4x its first load).
+    void free_lists() {
+        std::vector<uint32_t>().swap(solids);
+        std::vector<uint32_t>().swap(triggers);
+        std::vector<uint32_t>().swap(pair_refs);
+        std::vector<btPersistentManifold*>().swap(manifolds);
+        std::vector<btBroadphaseProxy*>().swap(adjacent);
+    }
 };
 
 struct WheelState {
@@ -138,6 +148,7 @@ constexpr int kRemovedObject = -2;
 
 // What a removed body leaves for Bullet until the removals are carried out.
 struct RemovedBody {
+    uint32_t slot = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
