@@ -21,9 +21,12 @@ void craneworking::describe(Describe<craneworking>& d) {
 }
 
 namespace {
-constexpr tool::RotationJoint kBoom{Vec3::right(), tool::Part::x, -15, -0.1003226, 15, 0.1};
-constexpr tool::RotationJoint kArm{Vec3::right(), tool::Part::x, -15, -0.4754253, 15, -0.009537593};
-constexpr tool::RotationJoint kBucket{Vec3::right(), tool::Part::x, -20, -0.3603112, 20, 0.9};
+constexpr tool::RotationJoint kBoom{
+    Vec3::right(), tool::QuatComponent::x, -15, -0.1003226, 15, 0.1};
+constexpr tool::RotationJoint kArm{Vec3::right(), tool::QuatComponent::x, -15, -0.4754253, 15,
+                                   -0.009537593};
+constexpr tool::RotationJoint kBucket{
+    Vec3::right(), tool::QuatComponent::x, -20, -0.3603112, 20, 0.9};
 
 bool tagged_maincar(const Ref<GameObject>& o) {
     return o && o->compare_tag("Maincar");
@@ -54,7 +57,7 @@ void craneworking::update() {
             bool flag;
             Ref<Transform>& joint;
             const char* slider;
-            const tool::RotationJoint& spec;
+            const tool::RotationJoint& range;
         };
         const Step steps[] = {
             {ExcavatorWorkingToolsInput::rotateup, CraneUperBar, "ExcavatorDipper", kBoom},
@@ -63,7 +66,7 @@ void craneworking::update() {
         };
         for (const Step& s : steps)
             if (s.flag && s.joint)
-                tool::drive(*s.joint, s.spec, tool::slider_value(world(), s.slider), dt);
+                tool::drive(*s.joint, s.range, tool::slider_value(world(), s.slider), dt);
     } else if (!tagged_maincar(scoopexcavate) && !tagged_maincar(drillerexcavate) &&
                !tagged_maincar(cutterexcavate)) {
         set_active(ExcavaotController, false);

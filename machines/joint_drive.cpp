@@ -10,15 +10,15 @@ bool operated(const Ref<Transform>& first_joint) {
     return root && root->game_object().compare_tag("Maincar");
 }
 
-bool drive(Transform& joint, const RotationJoint& spec, float v, float dt) {
+bool drive(Transform& joint, const RotationJoint& range, float v, float dt) {
     const Quat q = joint.local_rotation();
-    const double c = spec.part == Part::x ? q.x : q.y;
-    if (v > kRest && c >= spec.high_limit) {
-        joint.rotate_about(spec.axis, spec.high_rate * dt);
+    const double c = range.tested == QuatComponent::x ? q.x : q.y;
+    if (v > kRest && c >= range.high_limit) {
+        joint.rotate_about(range.axis, range.high_rate * dt);
         return true;
     }
-    if (v < kRest && c <= spec.low_limit) {
-        joint.rotate_about(spec.axis, spec.low_rate * dt);
+    if (v < kRest && c <= range.low_limit) {
+        joint.rotate_about(range.axis, range.low_rate * dt);
         return true;
     }
     return false;

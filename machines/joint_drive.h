@@ -15,21 +15,22 @@ namespace bw::tool {
 bool operated(const Ref<Transform>& first_joint);
 
 /// Which component of the local rotation quaternion a joint's bounds are tested on.
-enum class Part { x, y };
+enum class QuatComponent { x, y };
 
 /// A rotation joint of the driver tables: above rest it turns at `high_rate` degrees a
 /// second while the tested component is at least `high_limit`; below rest at `low_rate`
 /// while it is at most `low_limit`. Bounds are compared in double precision.
 struct RotationJoint {
     Vec3 axis;
-    Part part;
+    QuatComponent tested;
     float high_rate;
     double high_limit;
     float low_rate;
     double low_limit;
 };
 
-/// One frame of `joint` for the slider value `v`; returns whether it moved.
-bool drive(Transform& joint, const RotationJoint& spec, float v, float dt);
+/// One frame of `joint`, turning within `range`, for the slider value `v`; returns whether
+/// it moved.
+bool drive(Transform& joint, const RotationJoint& range, float v, float dt);
 
 }  // namespace bw::tool

@@ -17,7 +17,8 @@ void Longcraneworking::describe(Describe<Longcraneworking>& d) {
 }
 
 namespace {
-constexpr tool::RotationJoint kJib{Vec3::right(), tool::Part::x, -10, -0.2754253, 10, -0.009537593};
+constexpr tool::RotationJoint kJib{Vec3::right(), tool::QuatComponent::x, -10, -0.2754253, 10,
+                                   -0.009537593};
 constexpr double kTelescopeOut = 12.48;
 constexpr double kTelescopeIn = 9.646837;
 }  // namespace

@@ -7,12 +7,14 @@
 namespace bw {
 
 namespace {
-constexpr tool::RotationJoint kDumperBody{Vec3::right(), tool::Part::x, -10, -0.4754253, 10,
-                                          -0.009537593};
-constexpr tool::RotationJoint kDumperBar{Vec3::right(), tool::Part::x, -10, -0.6754253, 10, -0.01};
-constexpr tool::RotationJoint kLoaderArm{Vec3::right(), tool::Part::x, -10, -0.505, 10,
+constexpr tool::RotationJoint kDumperBody{
+    Vec3::right(), tool::QuatComponent::x, -10, -0.4754253, 10, -0.009537593};
+constexpr tool::RotationJoint kDumperBar{Vec3::right(), tool::QuatComponent::x, -10, -0.6754253, 10,
+                                         -0.01};
+constexpr tool::RotationJoint kLoaderArm{Vec3::right(), tool::QuatComponent::x, -10, -0.505, 10,
                                          -0.009537593};
-constexpr tool::RotationJoint kPlowHead{Vec3::up(), tool::Part::y, -10, -0.3054253, 10, 0.3054253};
+constexpr tool::RotationJoint kPlowHead{Vec3::up(), tool::QuatComponent::y, -10, -0.3054253, 10,
+                                        0.3054253};
 
 /// Shows the control set while the machine is operated and hides it otherwise.
 bool take_control(const Ref<Transform>& first_joint, const Ref<GameObject>& controls) {
@@ -22,8 +24,8 @@ bool take_control(const Ref<Transform>& first_joint, const Ref<GameObject>& cont
 }
 
 void step(World& w, bool flag, const Ref<Transform>& joint, const char* slider,
-          const tool::RotationJoint& spec, float dt) {
-    if (flag && joint) tool::drive(*joint, spec, tool::slider_value(w, slider), dt);
+          const tool::RotationJoint& range, float dt) {
+    if (flag && joint) tool::drive(*joint, range, tool::slider_value(w, slider), dt);
 }
 }  // namespace
 

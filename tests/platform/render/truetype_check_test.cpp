@@ -63,7 +63,7 @@ Bytes composite(std::vector<int> parts, int flags = 0x0003, int dx = 0) {
     return g;
 }
 
-struct FontSpec {
+struct FontRecipe {
     std::vector<Bytes> glyphs = {{}, square()};  // glyph 0 empty, glyph 1 a square
     int map_to = 1;                              // glyph of every character
     int map_format = 13;
@@ -74,7 +74,7 @@ struct FontSpec {
 
 // A TrueType file with the tables stb_truetype reads, glyf last so that an outline that runs
 // on runs off the end of the file.
-Bytes make_font(const FontSpec& s) {
+Bytes make_font(const FontRecipe& s) {
     const int n = static_cast<int>(s.glyphs.size());
     Bytes head(54, 0);
     head[51] = 1;  // long glyph offsets
@@ -154,7 +154,7 @@ TEST(TrueTypeCheck, SoundFontsPassAndBake) {
     ASSERT_TRUE(font) << error;
     EXPECT_GT(font->measure("AB", 20).x, 0.0f);
     // Parts of a composite glyph are followed, once each.
-    FontSpec parts;
+    FontRecipe parts;
     parts.glyphs = {{}, composite({2, 2, 3}), square(), composite({2})};
     EXPECT_EQ(check_truetype(make_font(parts), some_characters()), "");
 }
@@ -178,7 +178,7 @@ TEST(TrueTypeCheck, RefusesWhatStbTruetypeWouldReadPastTheFileOrAssertOn) {
     inverted[6] = 0xf0;         // xMax far below xMin
     const struct {
         const char* name;
-        FontSpec spec;
+        FontRecipe font;
         const char* reason;
     } cases[] = {
         {"inverted bounding box", {.glyphs = {{}, inverted}}, "bounding box is inverted"},
@@ -199,10 +199,10 @@ TEST(TrueTypeCheck, RefusesWhatStbTruetypeWouldReadPastTheFileOrAssertOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string reason = check_truetype(make_font(c.spec), some_characters());
+        const std::string reason = check_truetype(make_font(c.font), some_characters());
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         std::string error;
-        EXPECT_FALSE(Font::from_bytes(make_font(c.spec), "bad.ttf", &error));
+        EXPECT_FALSE(Font::from_bytes(make_font(c.font), "bad.ttf", &error));
         EXPECT_EQ(error.rfind("font bad.ttf: not a usable TrueType font (", 0), 0u) << error;
     }
 }
