@@ -34,8 +34,6 @@ public:
     void DrillButtonRelease();
     /// 10 s in the work zone, then the return marker.
     Sequence MoveToNextTask();
-    /// Seconds in the work zone that finish the drilling.
-    float seconds_to_drill() const { return drilsec; }
 
     static void describe(Describe<DrillerWorking>& d);
 
@@ -46,7 +44,7 @@ protected:
     void on_start() override;
 
 private:
-    float drilsec = 10;
+    float drilsec = 10;  // seconds in the work zone that finish the drilling
 };
 
 }  // namespace bw
