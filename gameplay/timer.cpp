@@ -14,9 +14,10 @@ void Timer::describe(Describe<Timer>& d) {
 
 std::string Timer::format(int minutes, float seconds) {
     const int s = static_cast<int>(seconds);  // whole part, towards zero
-    const char* sep = seconds < 10 ? ":0" : ":";
-    if (minutes >= 1) return "0" + std::to_string(minutes) + sep + std::to_string(s);
-    return std::string(seconds < 10 ? "00:0" : "00:") + std::to_string(s);
+    std::string out = minutes >= 1 ? "0" : "00";
+    if (minutes >= 1) out.append(std::to_string(minutes));
+    out.append(seconds < 10 ? ":0" : ":").append(std::to_string(s));
+    return out;
 }
 
 void Timer::on_start() {
