@@ -286,8 +286,7 @@ ShapeId PhysicsWorld::add_shape(BodyId body_id, const ShapeDef& def, std::string
     }
     uint32_t slot;
     if (!m.free_shapes.empty()) {
-        slot = m.free_shapes.back();
-        m.free_shapes.pop_back();
+        slot = take_free_slot(m.free_shapes);
     } else {
         slot = static_cast<uint32_t>(m.shapes.size());
         m.shapes.emplace_back();
@@ -350,7 +349,7 @@ void PhysicsWorld::remove_shape(ShapeId id) {
         m.rebuild_shape(s->body, m.body_pose(b));  // the old compound lets go of it first
         s->release();
     }
-    m.free_shapes.push_back(id.index);
+    give_free_slot(m.free_shapes, id.index);
 }
 
 bool PhysicsWorld::is_valid(ShapeId id) const {
