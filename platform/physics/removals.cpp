@@ -188,9 +188,10 @@ void PhysicsWorld::Impl::rebuild_broadphase() {
     objects.resize(0);
     moving.resize(0);
 
-    // Each survivor comes back as it came in when it was made: a proxy for its shape where it
-    // is, then its bounds as the world computes them (pairs with the survivors already back
-    // are found on the way).
+    // Each survivor comes back as it came in when it was made: a body's object with no shape
+    // yet (its shapes come after it), a trigger with its shape, both where they are; then the
+    // bounds the world computes for them once they have their shapes (a body with no solid
+    // shape never had any). Pairs with the survivors already back are found on the way.
     for (const Survivor& s : survivors) {
         btCollisionObject* o = s.object;
         if (s.listed) {
@@ -199,11 +200,21 @@ void PhysicsWorld::Impl::rebuild_broadphase() {
             if (btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticObject())
                 moving.push_back(rb);
         }
+        const bool trigger = o->getUserIndex2() >= 0;
+        const BodySlot& b = bodies[static_cast<size_t>(o->getUserIndex())];
         btVector3 lo, hi;
-        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        if (trigger) {
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        } else {
+            // A new body's object is put in at the body's origin, before it has its centre of
+            // mass.
+            btTransform origin = btTransform::getIdentity();
+            origin.setOrigin(to_bt(body_pose(b).position));
+            empty_shape.getAabb(origin, lo, hi);
+        }
         o->setBroadphaseHandle(broadphase.createProxy(
             lo, hi, o->getCollisionShape()->getShapeType(), o, s.group, s.mask, &dispatcher));
-        world.updateSingleAabb(o);
+        if (trigger || !b.solids.empty()) world.updateSingleAabb(o);
     }
 
     // The survivors' pairs take back their algorithms; a pair not found again (its bounds no

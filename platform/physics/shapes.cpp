@@ -314,6 +314,9 @@ ShapeId PhysicsWorld::add_shape(BodyId body_id, const ShapeDef& def, std::string
         s.trigger->setUserIndex2(static_cast<int>(slot));
         s.trigger->setUserIndex3(b->layer);
         b->triggers.push_back(slot);
+        // Into the broadphase where it is (made at the origin, its first bounds would be far
+        // from where it then goes).
+        s.trigger->setWorldTransform(to_bt(m.body_pose(*b)) * to_bt(s.def.local));
         if (b->enabled && b->type == BodyType::Static) {
             m.add_still_object(*s.trigger, kCatStaticTrigger);
         } else if (b->enabled) {

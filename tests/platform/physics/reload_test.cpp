@@ -3,11 +3,18 @@
 // there before and whatever stays (bodies kept across the unload).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "physics_fixture.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_components.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bw::test {
 namespace {
@@ -86,7 +93,8 @@ const std::vector<Content>& contents() {
     return list;
 }
 
-// Bodies kept across the unload, made before the first scene, far from where scenes are.
+// Bodies kept across the unload, made before the first scene: still ones amid the scenes,
+// moving or touching ones far from them.
 struct Kept {
     const char* what;
     std::function<std::vector<BodyId>(PhysicsScene&)> make;
@@ -97,15 +105,15 @@ struct Kept {
 const std::vector<Kept>& kept() {
     static const std::vector<Kept> list = {
         {"nothing", [](PhysicsScene&) { return std::vector<BodyId>{}; }, false},
-        {"a static post and a static trigger",
+        {"a static post and a static trigger amid the scenes",
          [](PhysicsScene& s) {
              BodyDef d;
              d.type = BodyType::Static;
-             d.pose.position = {200, 1, 0};
+             d.pose.position = {4, 1, 0.5f};
              d.user_data = 900;
              BodyId post = s.world.create_body(d);
              s.world.add_shape(post, box_shape({1, 2, 1}));
-             return std::vector<BodyId>{post, s.trigger({200, 1, 10}, {4, 2, 4}, 901)};
+             return std::vector<BodyId>{post, s.trigger({0, 1.5f, 0}, {4, 1, 4}, 901)};
          },
          false},
         {"a box resting on its own ground",
@@ -267,6 +275,118 @@ TEST(SceneReload, KeptBodiesGoOnAsWithoutTheUnload) {
             const Record want = go(false);
             EXPECT_FALSE(want.events.empty());
             expect_same(go(true), want);
+        }
+    }
+}
+
+// --- the same through the engine: scene files loaded by name, objects kept across loads ---
+
+// Every physics callback its object receives, in one list for all objects, in the order they
+// come (with the contact of a collision, to the last bit).
+class CallbackLog : public Component {
+public:
+    static inline std::vector<std::string>* out = nullptr;
+    static void describe(Describe<CallbackLog>&) {}
+    void on_trigger_enter(Collider& other) override { note("enter", other); }
+    void on_trigger_stay(Collider& other) override { note("stay", other); }
+    void on_trigger_exit(Collider& other) override { note("exit", other); }
+    void on_collision_enter(const Collision& c) override {
+        if (!c.collider) return;
+        char contact[160];
+        std::snprintf(contact, sizeof contact, " %a %a %a / %a %a %a", double(c.point.x),
+                      double(c.point.y), double(c.point.z), double(c.relative_velocity.x),
+                      double(c.relative_velocity.y), double(c.relative_velocity.z));
+        note("collide", *c.collider, contact);
+    }
+
+private:
+    void note(const char* what, Collider& other, const char* more = "") {
+        if (out)
+            out->push_back(game_object().name() + " " + what + " " + other.game_object().name() +
+                           more);
+    }
+};
+
+struct EngineRecord {
+    std::vector<std::string> bodies;  // path of each body, every frame
+    std::vector<Pose> poses;
+    std::vector<bool> sleeping;
+    std::vector<std::string> log;
+};
+
+// Loads `before` (when given) and runs kBefore frames, then loads ReloadYard and records
+// kAfter frames. `keep`: a static post and a static trigger the yard's boxes fall through,
+// made in code before the first load and kept across loads.
+EngineRecord run_engine(const char* before, bool keep) {
+    register_physics_types();
+    types().add<CallbackLog>("CallbackLog");
+    debug_log().set_echo(false);
+    auto engine = std::make_unique<Engine>(BW_SOURCE_DIR "/tests/assets/physics");
+    std::string e;
+    EXPECT_TRUE(engine->scenes().read_build_order(&e)) << e;
+    engine->add(std::make_unique<Physics>(*engine));
+    EngineRecord r;
+    CallbackLog::out = &r.log;
+    if (keep) {
+        // Made inactive and switched on once filled in: their shapes are made when enabled.
+        GameObject& post = engine->world().create_object("KeptPost");
+        post.set_active(false);
+        post.transform().set_position({8, 1, 0});
+        post.add_component<BoxCollider>().size = {1, 2, 1};
+        GameObject& gate = engine->world().create_object("KeptGate");
+        gate.set_active(false);
+        gate.transform().set_position({0, 2, 0});
+        auto& trigger = gate.add_component<BoxCollider>();
+        trigger.size = {2, 1, 2};
+        trigger.isTrigger = true;
+        gate.add_component<CallbackLog>();
+        for (GameObject* o : {&post, &gate}) {
+            o->set_active(true);
+            engine->world().mark_persistent(o);
+        }
+    }
+    if (before) {
+        EXPECT_TRUE(engine->scenes().load_now(before, &e)) << e;
+        for (int i = 0; i < kBefore; ++i)
+            engine->frame(Time::kFixedStep);
+    }
+    EXPECT_TRUE(engine->scenes().load_now("ReloadYard", &e)) << e;
+    r.log.clear();
+    for (int i = 0; i < kAfter; ++i) {
+        engine->frame(Time::kFixedStep);
+        r.log.push_back("frame " + std::to_string(i));
+        for (Rigidbody* rb : engine->world().find_components<Rigidbody>()) {
+            r.bodies.push_back(rb->game_object().path());
+            r.poses.push_back({rb->transform().position(), rb->transform().rotation()});
+            r.sleeping.push_back(rb->is_sleeping());
+        }
+    }
+    CallbackLog::out = nullptr;
+    return r;
+}
+
+// A scene file loaded over itself or over another scene, with or without objects kept across
+// the loads, runs as it runs when loaded first: its objects move the same to the last bit and
+// its callbacks come in the same order.
+TEST(SceneReload, AnEngineSceneRunsAsWhenLoadedFirst) {
+    for (bool keep : {false, true}) {
+        const EngineRecord want = run_engine(nullptr, keep);
+        int enters = 0, collisions = 0;
+        for (const std::string& line : want.log) {
+            enters += line.find(" enter ") != std::string::npos;
+            collisions += line.find(" collide ") != std::string::npos;
+        }
+        EXPECT_GT(enters, 0);
+        EXPECT_GT(collisions, 0);
+        for (const char* before : {"ReloadYard", "ReloadOther"}) {
+            SCOPED_TRACE(std::string("over ") + before + (keep ? ", objects kept" : ""));
+            const EngineRecord got = run_engine(before, keep);
+            ASSERT_EQ(got.bodies, want.bodies);
+            for (size_t i = 0; i < got.poses.size(); ++i) {
+                ASSERT_EQ(got.poses[i], want.poses[i]) << got.bodies[i] << ", record " << i;
+                ASSERT_EQ(got.sleeping[i], want.sleeping[i]) << got.bodies[i] << ", record " << i;
+            }
+            ASSERT_EQ(got.log, want.log);
         }
     }
 }
