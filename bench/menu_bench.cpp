@@ -1,8 +1,9 @@
 // Frames of the game's menus in the window (1280 x 720, SDL's offscreen driver when there is no
-// display), each screen reached as a player reaches it: the main menu, the main menu with the
-// pointer resting on Play, the engineer, vehicle and level choices, the settings screen, and
-// the pause dialog over level 1 (time stopped). Each iteration is one engine frame of 1/60 s,
-// which draws and presents the window's frame unless it looks the same as the one on screen
+// display), each screen reached as a player reaches it: `screen` 0 the main menu, 1 the main
+// menu with the pointer resting on Play, 2, 3 and 4 the engineer, vehicle and level choices,
+// 5 the settings screen, 6 the pause dialog over level 1 (time stopped). Each iteration is one
+// engine frame of 1/60 s, which draws and presents the window's frame unless it looks the same as
+// the one on screen
 // (`redraw:0`, as the game runs) or always (`redraw:1`, every frame drawn). `drawn` is the
 // share of frames drawn, `cpu_ms` the CPU time of all the process's threads (llvmpipe's
 // included) per frame; a glFinish every 30th frame counts queued work.
@@ -10,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -120,6 +122,16 @@ double process_cpu() {
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
+// BW_BENCH_SHOTS=DIR: each screen's picture as the timed frames start, DIR/screen-N.png.
+void save_picture(Menu& m, int screen) {
+    const char* dir = std::getenv("BW_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    m.graphics->draw_frame();
+    std::string error;
+    const std::string file = std::string(dir) + "/screen-" + std::to_string(screen) + ".png";
+    if (!m.graphics->save_screenshot(file, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+}
+
 [[gnu::noinline]] void draw_frames(benchmark::State& state, Menu& m) {
     int frames = 0;
     for (auto _ : state) {
@@ -135,6 +147,7 @@ void BM_Menu(benchmark::State& state) {
         state.SkipWithError(m.error.c_str());
         return;
     }
+    save_picture(m, static_cast<int>(state.range(0)));
     const std::uint64_t drawn = m.graphics->presented_frames();
     const double cpu = process_cpu();
     draw_frames(state, m);
