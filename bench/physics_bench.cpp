@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -493,6 +494,39 @@ BENCHMARK(BM_LoadRestingBodies)
     ->Args({5000, 1})
     ->Args({50000, 0})
     ->Args({50000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Unloading a scene of n resting boxes (every object goes, then a frame), the engine's part
+// (the objects' destruction) and the physics' part (the first step takes them out of Bullet)
+// apart.
+void BM_UnloadRestingBodies(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::string name = "Unload" + std::to_string(n);
+    double destroy = 0, step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<ComponentScene>(name, resting_boxes(n));
+        scene->engine->frame(kDt);
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        scene->engine->world().destroy_scene_objects();
+        auto t1 = std::chrono::steady_clock::now();
+        scene->engine->frame(kDt);
+        auto t2 = std::chrono::steady_clock::now();
+        destroy += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        step += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["destroy_ms"] = destroy / double(state.iterations());
+    state.counters["step_ms"] = step / double(state.iterations());
+}
+BENCHMARK(BM_UnloadRestingBodies)
+    ->ArgName("bodies")
+    ->Arg(5000)
+    ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -100,7 +100,7 @@ void PhysicsWorld::Impl::manifold_made(btPersistentManifold* m) {
 }
 
 void PhysicsWorld::Impl::manifold_released(btPersistentManifold* m) {
-    if (closing) return;
+    if (closing || releasing_all) return;
     auto it = manifold_places.find(m);
     if (it == manifold_places.end()) return;
     const ManifoldPlace place = it->second;

@@ -32,8 +32,9 @@ void Physics::remove(uint64_t id) {
         removed_ids_.push_back(id);
         return;
     }
-    colliders_.erase(id);
-    bodies_.erase(id);
+    // A collider's id is never a body's: one lookup where the first finds it (an unload
+    // removes every id, each lookup a cache miss in a large table).
+    if (colliders_.erase(id) == 0) bodies_.erase(id);
 }
 
 void Physics::bind(Rigidbody& rb) {
@@ -168,8 +169,10 @@ void call_all(ContactKind kind, const std::vector<Ref<GameObject>>& targets, Ref
     }
 }
 
+// Ordered by slot first: the order of overlaps (and of their exits) is then that of the
+// bodies' slots, whatever generation a slot is at.
 uint64_t body_key(BodyId b) {
-    return (uint64_t(b.generation) << 32) | b.index;
+    return (uint64_t(b.index) << 32) | b.generation;
 }
 
 }  // namespace

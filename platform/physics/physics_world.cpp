@@ -108,67 +108,6 @@ PhysicsWorld::Impl::~Impl() {
     closing = true;
 }
 
-void PhysicsWorld::Impl::retire(uint32_t slot) {
-    BodySlot& b = bodies[slot];
-    set_kinematic_listed(slot, false);
-    if (b.moving()) set_triggers_listed(slot, false);
-    RemovedBody r;
-    r.slot = slot;
-    for (uint32_t s : b.triggers) {
-        shapes[s].trigger->setUserIndex(kRemovedObject);
-        r.triggers.push_back(std::move(shapes[s].trigger));
-        r.shapes.push_back(std::move(shapes[s].shape));
-    }
-    for (uint32_t s : b.solids)
-        r.shapes.push_back(std::move(shapes[s].shape));
-    b.rb->setUserIndex(kRemovedObject);
-    r.rb = std::move(b.rb);
-    r.compound = std::move(b.compound);
-    removed.push_back(std::move(r));
-}
-
-void PhysicsWorld::Impl::flush_removals() {
-    if (removed.empty()) return;
-    // Their pairs go in one pass; then Bullet's own removal finds no pair of theirs left to
-    // scan for, and the list of moving bodies is compacted once instead of searched for each.
-    struct Gone : btOverlapCallback {
-        static bool removed(const btBroadphaseProxy* p) {
-            return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex() ==
-                   kRemovedObject;
-        }
-        bool processOverlap(btBroadphasePair& pair) override {
-            return removed(pair.m_pProxy0) || removed(pair.m_pProxy1);
-        }
-    } gone;
-    broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&gone, &dispatcher);
-    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
-    int kept = 0;
-    for (int i = 0; i < moving.size(); ++i)
-        if (moving[i]->getUserIndex() != kRemovedObject) moving[kept++] = moving[i];
-    moving.resize(kept);
-    // None of their pairs is left, but Bullet would still scan every remaining pair (twice)
-    // for each of them: an empty cache stands in meanwhile.
-    btOverlappingPairCache* pairs_in_use = broadphase.m_paircache;
-    broadphase.m_paircache = &no_pairs;
-    auto take_out = [&](btCollisionObject& o) {
-        if (o.getWorldArrayIndex() < 0)
-            remove_still_object(o);
-        else
-            world.btCollisionWorld::removeCollisionObject(&o);
-    };
-    for (RemovedBody& r : removed) {
-        for (auto& t : r.triggers)
-            take_out(*t);
-        take_out(*r.rb);
-    }
-    broadphase.m_paircache = pairs_in_use;
-    // Bullet has let go of their pairs and manifolds: the lists of the removed bodies are
-    // empty or stale now.
-    for (const RemovedBody& r : removed)
-        if (!bodies[r.slot].alive) bodies[r.slot].free_lists();
-    removed.clear();
-}
-
 BodySlot* PhysicsWorld::Impl::find_body(BodyId id) {
     if (id.index >= bodies.size()) return nullptr;
     BodySlot& b = bodies[id.index];
@@ -427,10 +366,10 @@ BodyId PhysicsWorld::create_body(const BodyDef& def, std::string* error) {
     // Bodies removed before (the old scene of a load) leave Bullet first, while few pairs
     // remain.
     m.flush_removals();
+    m.forget_freed_slots();
     uint32_t slot;
     if (!m.free_bodies.empty()) {
-        slot = m.free_bodies.back();
-        m.free_bodies.pop_back();
+        slot = take_free_slot(m.free_bodies);
     } else {
         slot = static_cast<uint32_t>(m.bodies.size());
         m.bodies.emplace_back();
@@ -484,13 +423,13 @@ void PhysicsWorld::remove_body(BodyId id) {
     if (b->enabled) m.retire(id.index);
     for (uint32_t s : b->triggers) {
         m.shapes[s].release();
-        m.free_shapes.push_back(s);
+        give_free_slot(m.free_shapes, s);
     }
     b->rb.reset();
     b->compound.reset();
     for (uint32_t s : b->solids) {
         m.shapes[s].release();
-        m.free_shapes.push_back(s);
+        give_free_slot(m.free_shapes, s);
     }
     b->alive = false;
     // A body still in Bullet's world keeps its lists until it leaves it (flush_removals).
@@ -500,7 +439,8 @@ void PhysicsWorld::remove_body(BodyId id) {
         std::vector<uint32_t>().swap(b->solids);
         std::vector<uint32_t>().swap(b->triggers);
     }
-    m.free_bodies.push_back(id.index);
+    give_free_slot(m.free_bodies, id.index);
+    m.slots_freed = true;
 }
 
 bool PhysicsWorld::is_valid(BodyId id) const {

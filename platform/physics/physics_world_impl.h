@@ -3,7 +3,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -146,14 +148,29 @@ struct TrackedPair {
 // the removals are carried out together (see flush_removals).
 constexpr int kRemovedObject = -2;
 
-// What a removed body leaves for Bullet until the removals are carried out.
+// What a removed body leaves for Bullet until the removals are carried out. Its trigger
+// objects are `triggers` entries of the removal list's trigger objects, from `first_trigger`.
 struct RemovedBody {
     uint32_t slot = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> triggers;
+    uint32_t first_trigger = 0;
+    uint32_t triggers = 0;
 };
+
+// Free slot lists hand out the lowest free slot first, so that the slots (and with them the
+// order of contact events) do not depend on the order in which bodies went: a scene loaded
+// after an unload gets the slots a first load gets.
+inline uint32_t take_free_slot(std::vector<uint32_t>& free) {
+    std::pop_heap(free.begin(), free.end(), std::greater<>());
+    const uint32_t slot = free.back();
+    free.pop_back();
+    return slot;
+}
+inline void give_free_slot(std::vector<uint32_t>& free, uint32_t slot) {
+    free.push_back(slot);
+    std::push_heap(free.begin(), free.end(), std::greater<>());
+}
 
 // The dispatcher tells the world of each contact manifold it makes and lets go, so that the
 // manifolds of the bodies awake in a step are found without a walk over all of them.
@@ -255,6 +272,7 @@ struct PhysicsWorld::Impl {
     // Declared before Bullet's parts, which still let go of manifolds while they are taken
     // down: these outlive them.
     bool closing = false;
+    bool releasing_all = false;  // every manifold is being let go (rebuild_broadphase)
     std::unordered_map<const btPersistentManifold*, ManifoldPlace> manifold_places;
     std::vector<btPersistentManifold*> trigger_manifolds;  // manifolds with a trigger side
     std::vector<uint32_t> simulated;    // body slots Bullet simulated in the last step
@@ -302,7 +320,11 @@ struct PhysicsWorld::Impl {
     std::vector<btRigidBody*> stepped;
     uint32_t step_stamp = 0;
     std::vector<ContactEvent> events;
-    std::vector<RemovedBody> removed;       // out of our world, not yet out of Bullet's
+    // Out of our world, not yet out of Bullet's: the bodies, their trigger objects and shapes.
+    std::vector<RemovedBody> removed;
+    std::vector<std::unique_ptr<btCollisionObject>> removed_triggers;
+    std::vector<std::unique_ptr<btCollisionShape>> removed_shapes;
+    bool slots_freed = false;  // body slots freed since the step lists were last cleaned
     btHashedOverlappingPairCache no_pairs;  // stands in for the pair cache while they go
     // Per body slot: linear and angular velocity as the step began, for the bodies in `active`.
     std::vector<btVector3> velocity_before;
@@ -355,12 +377,17 @@ struct PhysicsWorld::Impl {
     void release_pair(uint32_t index);
     void end_pairs(std::vector<uint32_t> list);
 
-    // physics_world.cpp
+    // removals.cpp
     // Takes the bodies removed since the last call out of Bullet, in one pass over its pairs
-    // (Bullet scans every pair for each object it removes).
+    // (Bullet scans every pair for each object it removes). When at least half of the
+    // broadphase goes (a scene unload), the broadphase is emptied at once and the survivors
+    // are put back as when they were made (rebuild_broadphase).
     void flush_removals();
+    void rebuild_broadphase();
     // Moves the Bullet objects of an enabled body onto the removal list.
     void retire(uint32_t slot);
+    // Drops the step lists' entries of freed body slots before a slot is used again.
+    void forget_freed_slots();
 
     // vehicle.cpp
     void vehicles_before_step(float dt);

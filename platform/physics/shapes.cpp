@@ -286,8 +286,7 @@ ShapeId PhysicsWorld::add_shape(BodyId body_id, const ShapeDef& def, std::string
     }
     uint32_t slot;
     if (!m.free_shapes.empty()) {
-        slot = m.free_shapes.back();
-        m.free_shapes.pop_back();
+        slot = take_free_slot(m.free_shapes);
     } else {
         slot = static_cast<uint32_t>(m.shapes.size());
         m.shapes.emplace_back();
@@ -315,6 +314,9 @@ ShapeId PhysicsWorld::add_shape(BodyId body_id, const ShapeDef& def, std::string
         s.trigger->setUserIndex2(static_cast<int>(slot));
         s.trigger->setUserIndex3(b->layer);
         b->triggers.push_back(slot);
+        // Into the broadphase where it is (made at the origin, its first bounds would be far
+        // from where it then goes).
+        s.trigger->setWorldTransform(to_bt(m.body_pose(*b)) * to_bt(s.def.local));
         if (b->enabled && b->type == BodyType::Static) {
             m.add_still_object(*s.trigger, kCatStaticTrigger);
         } else if (b->enabled) {
@@ -350,7 +352,7 @@ void PhysicsWorld::remove_shape(ShapeId id) {
         m.rebuild_shape(s->body, m.body_pose(b));  // the old compound lets go of it first
         s->release();
     }
-    m.free_shapes.push_back(id.index);
+    give_free_slot(m.free_shapes, id.index);
 }
 
 bool PhysicsWorld::is_valid(ShapeId id) const {
