@@ -1,19 +1,37 @@
 #include "platform/render/frame_record.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace bw {
 
 namespace {
 
-// A field added to one of these must be compared below; the sizes catch one forgotten.
-static_assert(sizeof(CameraView) == 84, "compare the new CameraView field in same_camera");
-static_assert(sizeof(DrawItem) == 108, "compare the new DrawItem field in same_item");
-static_assert(sizeof(Billboard) == 36, "compare the new Billboard field in same_billboard");
-static_assert(sizeof(DirectionalLight) == 44, "compare the new light field in same_light");
-static_assert(sizeof(AmbientLight) == 32, "compare the new ambient field in same_scene");
-static_assert(sizeof(UiDrawList::Vertex) == 32, "compare the new vertex field in same_list");
-static_assert(sizeof(UiDrawList::Batch) == 24, "compare the new batch field in same_list");
+// Converts to any type: counts the fields of an aggregate by how many initialise it.
+struct AnyField {
+    template <class T>
+    operator T() const;
+};
+
+template <class T, class... Fields>
+constexpr std::size_t field_count() {
+    if constexpr (requires { T{Fields{}..., AnyField{}}; })
+        return field_count<T, Fields..., AnyField>();
+    else
+        return sizeof...(Fields);
+}
+
+// A field added to one of these must be compared below; the counts catch one forgotten.
+static_assert(field_count<CameraView>() == 10, "compare the new CameraView field in same_camera");
+static_assert(field_count<DrawItem>() == 9, "compare the new DrawItem field in same_item");
+static_assert(field_count<Billboard>() == 4, "compare the new Billboard field in same_billboard");
+static_assert(field_count<DirectionalLight>() == 6, "compare the new light field in same_light");
+static_assert(field_count<AmbientLight>() == 2, "compare the new ambient field in same_scene");
+static_assert(field_count<SceneFrame>() == 7, "compare the new SceneFrame field in same_scene");
+static_assert(field_count<DebugLine>() == 4, "compare the new line field in same_line");
+static_assert(field_count<UiDrawList::Vertex>() == 5, "compare the new vertex field in same_list");
+static_assert(field_count<UiDrawList::Batch>() == 4, "compare the new batch field in same_list");
+static_assert(field_count<FrameRecord>() == 9, "compare the new field in same_picture");
 
 bool same_matrix(const Mat4& a, const Mat4& b) {
     for (int r = 0; r < 4; ++r)
