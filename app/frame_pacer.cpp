@@ -4,7 +4,13 @@
 
 namespace bw {
 
-FramePacer::FramePacer(double fps) {
+FramePacer::FramePacer(double fps)
+    : FramePacer(
+          fps, [] { return Clock::now(); },
+          [](Clock::time_point at) { std::this_thread::sleep_until(at); }) {}
+
+FramePacer::FramePacer(double fps, Now now, SleepUntil sleep_until)
+    : now_(std::move(now)), sleep_until_(std::move(sleep_until)) {
     if (fps > 0)
         period_ =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -24,9 +30,9 @@ FramePacer::Clock::time_point FramePacer::next(Clock::time_point now) {
 
 void FramePacer::wait() {
     if (!active()) return;
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = now_();
     Clock::time_point at = next(now);
-    if (at > now) std::this_thread::sleep_until(at);
+    if (at > now) sleep_until_(at);
 }
 
 }  // namespace bw

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace bw {
 
@@ -12,12 +13,18 @@ class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
+    using Now = std::function<Clock::time_point()>;
+    using SleepUntil = std::function<void(Clock::time_point)>;
+
     /// `fps` frames a second; 0 or less: no pacing, frames run as fast as they are drawn.
     explicit FramePacer(double fps);
+    /// The same on another clock (tests).
+    FramePacer(double fps, Now now, SleepUntil sleep_until);
 
     /// Call at the end of each frame: sleeps until the next frame's time, unless the frame
     /// ran late. A frame more than one period late moves the grid to now instead of rushing
-    /// the frames that follow to catch up.
+    /// the frames that follow to catch up. A frame that drew nothing (the window left an
+    /// unchanged one out, so no present waited for the display) sleeps its whole period.
     void wait();
 
     /// The time the next frame should start at, given the end of this one at `now`; pure,
@@ -28,6 +35,8 @@ public:
     Clock::duration period() const { return period_; }
 
 private:
+    Now now_;
+    SleepUntil sleep_until_;
     Clock::duration period_{};
     Clock::time_point deadline_{};
     bool started_ = false;

@@ -34,6 +34,8 @@ bw::GraphicsDef graphics_def(bool window_mode, const bw::AppOptions& o) {
     bw::GraphicsDef def;
     def.window_mode = window_mode;
     def.vsync = o.fps != 0;
+    // Unpaced runs measure the drawing: every frame is drawn, changed or not.
+    def.skip_unchanged = o.fps != 0;
     def.shadow_quality = o.shadows;
     def.fallback_font = std::string(BW_DEFAULT_ASSETS) + "/fonts/DejaVuSans.ttf";
     return def;
@@ -119,6 +121,9 @@ int run(int argc, char** argv) {
         engine.frame(frame == 0 ? kHeadlessFrame : std::clamp(dt, 0.0f, kMaxFrame));
         pacer.wait();
     }
+    engine.log().info("graphics: " + std::to_string(graphics->presented_frames()) +
+                      " frames drawn, " + std::to_string(graphics->unchanged_frames()) +
+                      " unchanged ones left out");
     return 0;
 }
 

@@ -16,7 +16,8 @@ std::string usage_text() {
            "  --screenshot FILE.png  after the frames, render and write the picture\n"
            "  --platform desktop|phone  which input branch the game takes\n"
            "  --fps N                window mode: at most N frames a second (default 60, with\n"
-           "                         vsync where the driver honours it); 0: uncapped, no vsync\n"
+           "                         vsync where the driver honours it); 0: uncapped, no vsync,\n"
+           "                         every frame drawn even when nothing changed\n"
            "  --shadows off|low|high shadow quality for this run (default: the saved setting)\n"
            "  --help                 this text\n";
 }

@@ -114,20 +114,24 @@ Graphics::~Graphics() {
 
 std::vector<Event> Graphics::poll_events() {
     std::vector<Event> events = window_->poll_events();
-    Input* input = engine_.find<Input>();
-    PixelSize drawable = window_->drawable_size();
-    for (const Event& e : events) {
-        if (input) feed_input(*input, e, drawable);
-        if (e.type == EventType::Quit) close_requested_ = true;
-        if (e.type == EventType::KeyDown && !e.repeat) {
-            if (e.key == Key::F3) debug_view_ = !debug_view_;
-            if (e.key == Key::F12) screenshot_pending_ = true;
-        }
-        if (sink_) sink_(e);
-    }
+    for (const Event& e : events)
+        handle_event(e);
     PixelSize px = window_->drawable_size();
     if (px.width > 0 && px.height > 0) engine_.set_screen_size(px.width, px.height);
     return events;
+}
+
+void Graphics::handle_event(const Event& e) {
+    if (Input* input = engine_.find<Input>()) feed_input(*input, e, window_->drawable_size());
+    if (e.type == EventType::Quit) close_requested_ = true;
+    // The window's picture was lost or changed size (or is about to): draw it again.
+    if (e.type == EventType::Exposed || e.type == EventType::Resized) redraw_ = true;
+    if (e.type == EventType::KeyDown && !e.repeat) {
+        if (e.key == Key::F3) debug_view_ = !debug_view_;
+        if (e.key == Key::F11) redraw_ = true;
+        if (e.key == Key::F12) screenshot_pending_ = true;
+    }
+    if (sink_) sink_(e);
 }
 
 std::string Graphics::screenshot_name() {
@@ -213,9 +217,8 @@ std::string_view Graphics::keep_text(std::string text) {
     return texts_.back();
 }
 
-void Graphics::gather_scene() {
+void Graphics::gather_scene(SceneFrame& f) {
     World& world = engine_.world();
-    SceneFrame& f = frame_;
     f.clear_lists();
 
     for (MeshRenderer* r : world.find_components<MeshRenderer>()) {
@@ -342,53 +345,55 @@ void Graphics::draw_debug_panel(UiDrawList& list) {
     list.text(t);
 }
 
-void Graphics::draw_frame() {
+void Graphics::describe_frame(FrameRecord& f) {
+    f.clear();
     PixelSize px = window_->drawable_size();
     if (px.width > 0 && px.height > 0) engine_.set_screen_size(px.width, px.height);
+    f.drawable = px;
     // The setting may change while the game runs (the settings screen): follow it.
-    renderer_->set_shadow_map_size(shadow_map_texels(shadow_quality()));
-    renderer_->begin_frame(Color::black());
+    f.shadow_texels = shadow_map_texels(shadow_quality());
 
-    // Cameras lowest depth first; those under the last one that clears everything are hidden.
-    std::vector<Camera*> cameras;
-    for (Camera* c : engine_.world().find_components<Camera>())
-        if (c->enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    size_t first = 0;
-    for (size_t i = 0; i < cameras.size(); ++i)
-        if (cameras[i]->clearFlags == "color") first = i;
-    if (!cameras.empty()) {
-        gather_scene();
-        for (size_t i = first; i < cameras.size(); ++i) {
-            frame_.camera = cameras[i]->view();
-            renderer_->draw_scene(frame_);
-        }
-    }
-
-    // The fade darkens the camera's picture; the UI (the dialogs shown at the end of a
-    // level's fade, say) stays readable over it.
-    if (const CameraFade* fade = engine_.find<CameraFade>(); fade && fade->drawn_opacity() > 0)
-        renderer_->draw_fade(fade->color(), fade->drawn_opacity());
-
-    ui_.clear();
     texts_.clear();
     if (UI* ui = engine_.find<UI>()) {
         ui->layout();
-        add_canvases(*ui, *this, ui_);
+        add_canvases(*ui, *this, f.ui);
     }
     for (const UiPainter& p : painters_)
-        p(ui_, *this);
+        p(f.ui, *this);
     if (const UI* ui = engine_.find<UI>())
-        if (const Notice* notice = engine_.find<Notice>()) add_notice(*notice, *ui, *this, ui_);
-    if (debug_view_) draw_debug_panel(ui_);
-    renderer_->draw_ui(ui_);
+        if (const Notice* notice = engine_.find<Notice>()) add_notice(*notice, *ui, *this, f.ui);
+    if (debug_view_) draw_debug_panel(f.ui);
+
+    // A menu's opaque backdrop over the whole drawable hides the scene, the fade and the UI
+    // drawn before it: the frame starts from its colour instead.
+    const Rect whole{0, 0, static_cast<float>(px.width), static_cast<float>(px.height)};
+    if (const std::optional<UiDrawList::Cover> cover = f.ui.last_cover(whole)) {
+        f.ui.drop_front(cover->end);
+        f.background = cover->color;
+    } else {
+        // Cameras lowest depth first; those under the last one that clears everything are
+        // hidden.
+        std::vector<Camera*> cameras;
+        for (Camera* c : engine_.world().find_components<Camera>())
+            if (c->enabled()) cameras.push_back(c);
+        std::stable_sort(cameras.begin(), cameras.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        size_t first = 0;
+        for (size_t i = 0; i < cameras.size(); ++i)
+            if (cameras[i]->clearFlags == "color") first = i;
+        for (size_t i = first; i < cameras.size(); ++i)
+            f.cameras.push_back(cameras[i]->view());
+        if (!f.cameras.empty()) gather_scene(f.scene);
+        if (const CameraFade* fade = engine_.find<CameraFade>();
+            fade && fade->drawn_opacity() > 0) {
+            f.fade_color = fade->color();
+            f.fade_opacity = fade->drawn_opacity();
+        }
+    }
 
     // The banner shows in screenshots too, as a player sees it; the interstitial's overlay
     // only in the window (its timer runs there only).
-    ui_.clear();
-    draw_service_overlays(ui_);
-    renderer_->draw_ui(ui_);
+    draw_service_overlays(f.overlays);
 
     if (++frames_since_purge_ >= kPurgeEvery) {
         frames_since_purge_ = 0;
@@ -405,9 +410,37 @@ void Graphics::draw_frame() {
     }
 }
 
+void Graphics::draw_record(FrameRecord& f) {
+    renderer_->set_shadow_map_size(f.shadow_texels);
+    renderer_->begin_frame(f.background);
+    for (const CameraView& view : f.cameras) {
+        f.scene.camera = view;
+        renderer_->draw_scene(f.scene);
+    }
+    // The fade darkens the camera's picture; the UI (the dialogs shown at the end of a
+    // level's fade, say) stays readable over it.
+    if (f.fade_opacity > 0) renderer_->draw_fade(f.fade_color, f.fade_opacity);
+    renderer_->draw_ui(f.ui);
+    renderer_->draw_ui(f.overlays);
+}
+
+void Graphics::draw_frame() {
+    describe_frame(frame_);
+    draw_record(frame_);
+    // What the back buffer holds is no longer the frame on screen.
+    redraw_ = true;
+}
+
 void Graphics::render() {
     if (!def_.window_mode) return;
-    draw_frame();
+    describe_frame(frame_);
+    const bool same =
+        !redraw_ && !screenshot_pending_ && def_.skip_unchanged && same_picture(frame_, shown_);
+    if (same) {
+        ++unchanged_frames_;
+        return;
+    }
+    draw_record(frame_);
     if (screenshot_pending_) {
         screenshot_pending_ = false;
         std::string name = screenshot_name(), error;
@@ -420,6 +453,9 @@ void Graphics::render() {
         }
     }
     window_->present();
+    ++presented_frames_;
+    redraw_ = false;
+    std::swap(frame_, shown_);
 }
 
 }  // namespace bw

@@ -12,6 +12,11 @@
 // (bridgeworks-YYYYmmdd-HHMMSS.png in the current folder) and says so in a notice.
 // Screenshots taken with --screenshot show what the window shows at start, banner included:
 // no debug view.
+//
+// The window draws and presents only frames that differ from the one on screen: each frame is
+// first described as plain values (FrameRecord) and compared with the frame shown last. A
+// still menu costs no drawing; the engine's frame runs as before. An exposed, resized or
+// restored window, F11 and F12 draw again at once.
 #pragma once
 
 #include <deque>
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/frame_record.h"
 #include "platform/render/picture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
@@ -43,6 +49,9 @@ struct GraphicsDef {
     std::string fallback_font;
     /// "off", "low" or "high" for this run; empty: the saved setting (kShadowQualityKey).
     std::string shadow_quality;
+    /// Window mode: a frame that would look the same as the one on screen is neither drawn nor
+    /// presented. False draws every frame (benchmarks of the drawing).
+    bool skip_unchanged = true;
 };
 
 /// Shadow quality, saved under kShadowQualityKey in the key-value store as "off", "low" or
@@ -72,6 +81,8 @@ public:
     /// close, passes every event to the engine's Input (when it has one) and the event sink,
     /// and returns them.
     std::vector<Event> poll_events();
+    /// What poll_events does with each event (tests feed events through it).
+    void handle_event(const Event& e);
     /// The window was closed (or the system asked the game to quit).
     bool close_requested() const { return close_requested_; }
     /// Receives each window event (the input module).
@@ -83,6 +94,12 @@ public:
 
     /// Draws the current state of the world (without presenting).
     void draw_frame();
+    /// The next frame of the window is drawn and presented even if it looks the same as the
+    /// one on screen (the window's picture was lost).
+    void request_redraw() { redraw_ = true; }
+    /// Window frames drawn and presented, and those left out as unchanged, since the start.
+    std::uint64_t presented_frames() const { return presented_frames_; }
+    std::uint64_t unchanged_frames() const { return unchanged_frames_; }
     /// Writes the frame drawn last as a PNG; false and a one-line `error` on failure.
     bool save_screenshot(const std::string& path, std::string* error);
     /// The name F12 writes: bridgeworks-YYYYmmdd-HHMMSS.png.
@@ -112,11 +129,15 @@ public:
     /// Counts of the last frame's scene.
     const RenderStats& stats() const { return renderer_->stats(); }
 
+    /// Window mode: draws and presents the frame, unless it would look the same as the one on
+    /// screen.
     void render() override;
 
 private:
     Graphics(Engine& engine, const GraphicsDef& def);
-    void gather_scene();
+    void describe_frame(FrameRecord& f);
+    void draw_record(FrameRecord& f);
+    void gather_scene(SceneFrame& f);
     MeshId mesh_id(const std::shared_ptr<const MeshData>& mesh);
     void draw_service_overlays(UiDrawList& list);
     void draw_debug_panel(UiDrawList& list);
@@ -136,8 +157,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::function<void(const Event&)> sink_;
     std::vector<UiPainter> painters_;
-    SceneFrame frame_;  // shared by every camera; reused
-    UiDrawList ui_;
+    FrameRecord frame_;              // the frame being made
+    FrameRecord shown_;              // the frame on screen (window mode)
     std::deque<std::string> texts_;  // a deque keeps the views into it valid
     std::map<const MeshData*, UploadedMesh> meshes_;
     std::map<std::pair<const Picture*, bool>, UploadedTexture> textures_;
@@ -150,6 +171,9 @@ private:
     bool debug_view_ = false;
     float smoothed_frame_ = 1.0f / 60;  // seconds, for the debug panel
     bool screenshot_pending_ = false;
+    bool redraw_ = true;  // the next window frame is drawn whatever it shows
+    std::uint64_t presented_frames_ = 0;
+    std::uint64_t unchanged_frames_ = 0;
     int frames_since_purge_ = 0;
 };
 

@@ -19,7 +19,13 @@ void UiDrawList::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 void UiDrawList::image(const UiImage& im) {
     std::size_t first = vertices_.size();
     unrotated_image(im);
-    if (im.rotation == 0.0f) return;
+    if (im.rotation == 0.0f) {
+        // An opaque plain rectangle: nothing under it shows through.
+        if (!im.texture && im.fill == ImageFill::None && im.color.a >= 1.0f &&
+            vertices_.size() > first)
+            opaque_.push_back({im.rect, {static_cast<std::uint32_t>(vertices_.size()), im.color}});
+        return;
+    }
     const float a = im.rotation * kDegToRad, c = std::cos(a), s = std::sin(a);
     const float cx = im.rect.x + im.rect.width * 0.5f, cy = im.rect.y + im.rect.height * 0.5f;
     for (std::size_t i = first; i < vertices_.size(); ++i) {
@@ -100,6 +106,32 @@ void UiDrawList::text(const UiText& t) {
 void UiDrawList::clear() {
     vertices_.clear();
     batches_.clear();
+    opaque_.clear();
+}
+
+std::optional<UiDrawList::Cover> UiDrawList::last_cover(const Rect& area) const {
+    for (auto it = opaque_.rbegin(); it != opaque_.rend(); ++it) {
+        const Rect& r = it->rect;
+        if (r.x <= area.x && r.y <= area.y && r.right() >= area.right() &&
+            r.bottom() >= area.bottom())
+            return it->cover;
+    }
+    return std::nullopt;
+}
+
+void UiDrawList::drop_front(std::uint32_t count) {
+    count = std::min(count, static_cast<std::uint32_t>(vertices_.size()));
+    if (!count) return;
+    vertices_.erase(vertices_.begin(), vertices_.begin() + count);
+    std::erase_if(batches_, [&](const Batch& b) { return b.first + b.count <= count; });
+    for (Batch& b : batches_) {
+        const std::uint32_t cut = b.first < count ? count - b.first : 0;
+        b.count -= cut;
+        b.first = b.first + cut - count;
+    }
+    std::erase_if(opaque_, [&](const Opaque& o) { return o.cover.end <= count; });
+    for (Opaque& o : opaque_)
+        o.cover.end -= count;
 }
 
 }  // namespace bw

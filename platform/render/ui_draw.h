@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,13 @@ public:
         std::uint32_t count = 0;     ///< vertices, three per triangle
     };
 
+    /// An opaque plain rectangle over a whole area: what the list holds before it, and what
+    /// was drawn under the list, cannot show there.
+    struct Cover {
+        std::uint32_t end = 0;  ///< the vertex after the rectangle's
+        Color color;
+    };
+
     /// Adds an image (or a plain rectangle when it has no texture); nothing when fully unfilled.
     void image(const UiImage& image);
     /// Adds a plain rectangle.
@@ -62,6 +70,13 @@ public:
     /// Adds text laid out by its font; nothing without a font.
     void text(const UiText& text);
     void clear();
+
+    /// The last untextured, unturned, fully opaque rectangle that covers `area`; none when no
+    /// such rectangle was added.
+    std::optional<Cover> last_cover(const Rect& area) const;
+    /// Removes the first `count` vertices (whole elements, as last_cover().end gives): the
+    /// batches they were in shrink or go.
+    void drop_front(std::uint32_t count);
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<Batch>& batches() const { return batches_; }
@@ -74,6 +89,11 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;  // scratch
+    struct Opaque {
+        Rect rect;
+        Cover cover;
+    };
+    std::vector<Opaque> opaque_;  // opaque plain rectangles, in the order added
 };
 
 }  // namespace bw

@@ -290,12 +290,24 @@ std::vector<Event> Window::poll_events() {
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
-                ev.type = EventType::Resized;
-                {
-                    PixelSize s = drawable_size();
-                    ev.width = s.width;
-                    ev.height = s.height;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        ev.type = EventType::Resized;
+                        PixelSize s = drawable_size();
+                        ev.width = s.width;
+                        ev.height = s.height;
+                        break;
+                    }
+                    // The system may have dropped the window's picture, or shows it anew.
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        ev.type = EventType::Exposed;
+                        break;
+                    default:
+                        continue;
                 }
                 break;
             default:

@@ -129,6 +129,7 @@ enum class EventType : std::uint8_t {
     TouchUp,
     Resized,
     ControllerAxis,  ///< a game controller's left stick moved sideways
+    Exposed,         ///< the window's picture must be drawn again (shown, exposed, restored)
 };
 
 enum class MouseButton : std::uint8_t { None, Left, Middle, Right };

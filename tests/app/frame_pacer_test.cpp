@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace bw {
 namespace {
 
@@ -27,6 +29,29 @@ TEST(FramePacer, FramesStartOnTheGridOfTheRateAndALongStallRestartsIt) {
         Clock::time_point at = pacer.next(t0 + milliseconds(s.end_ms));
         EXPECT_EQ(at, t0 + milliseconds(s.next_ms)) << "frame ending at " << s.end_ms << " ms";
     }
+}
+
+// Frames that draw nothing (the window left them out as unchanged) take no time and have no
+// present to wait on: each still sleeps to its slot, so the loop keeps the rate, not spinning.
+TEST(FramePacer, FramesThatTakeNoTimeSleepTheirWholePeriod) {
+    Clock::time_point t{};
+    std::vector<Clock::time_point> sleeps;
+    FramePacer pacer(
+        50, [&] { return t; },
+        [&](Clock::time_point until) {
+            sleeps.push_back(until);
+            t = until;
+        });
+    for (int frame = 0; frame < 100; ++frame)
+        pacer.wait();
+    ASSERT_EQ(sleeps.size(), 100u) << "every frame sleeps";
+    for (std::size_t i = 0; i < sleeps.size(); ++i)
+        EXPECT_EQ(sleeps[i], Clock::time_point{} + milliseconds(20) * (i + 1)) << "frame " << i;
+    // A frame that did take time sleeps only what is left of its period.
+    const Clock::time_point end = t + milliseconds(15);
+    t = end;
+    pacer.wait();
+    EXPECT_EQ(sleeps.back(), end + milliseconds(5));
 }
 
 TEST(FramePacer, ZeroRateLeavesFramesUnpaced) {

@@ -104,5 +104,52 @@ TEST_F(UiRenderTest, UiDrawsOverTheSceneAndTheFadeOverTheUi) {
     EXPECT_TRUE(near_rgb(rgb(grab(), 80, 120), {255, 255, 255}, 1));
 }
 
+// A menu's opaque backdrop: starting from its colour and drawing only what lies over it gives
+// the picture of the whole list over the scene, pixel for pixel.
+TEST_F(UiRenderTest, StartingFromACoveringBackdropDrawsTheSamePicture) {
+    std::string error;
+    auto font = Font::load(BW_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf", &error);
+    ASSERT_TRUE(font) << error;
+    const Color backdrop{0.1f, 0.17f, 0.29f, 1};
+    UiDrawList list;
+    list.rect({10, 10, 50, 50}, {1, 0, 0, 1});  // hidden under the backdrop
+    list.rect({0, 0, kWidth, kHeight}, backdrop);
+    list.rect({20, 150, 280, 60}, {0.16f, 0.38f, 0.62f, 1});
+    list.rect({40, 40, 120, 50}, {0.97f, 0.6f, 0.13f, 0.8f});
+    UiText t;
+    t.font = font.get();
+    t.text = "PLAY";
+    t.rect = {40, 40, 120, 50};
+    t.size = 30;
+    t.color = Color::white();
+    t.h_align = HAlign::Center;
+    t.v_align = VAlign::Middle;
+    list.text(t);
+
+    SceneFrame scene;
+    scene.camera.clear_color = {0, 1, 0, 1};
+    renderer().begin_frame();
+    renderer().draw_scene(scene);
+    renderer().draw_fade(Color::black(), 0.5f);
+    renderer().draw_ui(list);
+    const Picture whole = grab();
+
+    const auto cover = list.last_cover({0, 0, kWidth, kHeight});
+    ASSERT_TRUE(cover);
+    list.drop_front(cover->end);
+    renderer().begin_frame(cover->color);
+    renderer().draw_ui(list);
+    const Picture covered_start = grab();
+
+    ASSERT_EQ(whole.pixels.size(), covered_start.pixels.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.pixels.size(); ++i)
+        differ += std::abs(int{whole.pixels[i]} - int{covered_start.pixels[i]}) > 1;
+    EXPECT_EQ(differ, 0) << "channels that differ by more than one step";
+    EXPECT_TRUE(near_rgb(rgb(covered_start, 5, 5), {26, 43, 74}, 1)) << "the backdrop";
+    EXPECT_TRUE(near_rgb(rgb(covered_start, 30, 30), {26, 43, 74}, 1)) << "what it hides";
+    renderer().release_font(*font);
+}
+
 }  // namespace
 }  // namespace bw::test
