@@ -210,6 +210,38 @@ void BM_StepNoTriggers(benchmark::State& state) {
     trigger_scene(state, false);
 }
 BENCHMARK(BM_Step200Triggers)->Unit(benchmark::kMicrosecond);
+
+// N balls at rest inside one large trigger, all removed one after another (as an unload
+// removes them): each removal ends one trigger pair.
+void BM_RemoveBodiesInsideATrigger(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<PhysicsWorld>();
+        world->set_gravity({});
+        BodyDef t;
+        t.type = BodyType::Static;
+        ShapeDef zone = box_shape({500, 10, 500});
+        zone.is_trigger = true;
+        world->add_shape(world->create_body(t), zone);
+        std::vector<BodyId> balls;
+        for (int i = 0; i < n; ++i) {
+            BodyDef d;
+            d.pose.position = {float(i % 200) * 2 - 200, 0, float(i / 200) * 2 - 200};
+            balls.push_back(world->create_body(d));
+            world->add_shape(balls.back(), sphere_shape(0.3f));
+        }
+        world->step(kDt);
+        world->take_events();
+        state.ResumeTiming();
+        for (BodyId b : balls)
+            world->remove_body(b);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RemoveBodiesInsideATrigger)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepNoTriggers)->Unit(benchmark::kMicrosecond);
 
 // --- through the components ---

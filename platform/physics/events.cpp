@@ -73,9 +73,21 @@ void PhysicsWorld::Impl::release_pair(uint32_t index) {
         m.ref[m.event.body.index == body ? 0 : 1] = at;
         refs.pop_back();
     }
-    if (p.trigger()) std::erase(trigger_order, index);
     pair_of.erase(p.key);
-    free_pairs.push_back(index);
+    // A trigger pair leaves trigger_order in one sweep with every other released since (a
+    // body leaving a trigger crowded with others, or a scene's unload, would otherwise search
+    // it once each); its index is handed out again only after that sweep.
+    if (p.trigger())
+        released_triggers.push_back(index);
+    else
+        free_pairs.push_back(index);
+}
+
+void PhysicsWorld::Impl::sweep_triggers() {
+    if (released_triggers.empty()) return;
+    std::erase_if(trigger_order, [&](uint32_t i) { return !pairs[i].alive; });
+    free_pairs.insert(free_pairs.end(), released_triggers.begin(), released_triggers.end());
+    released_triggers.clear();
 }
 
 void PhysicsWorld::Impl::manifold_made(btPersistentManifold* m) {
@@ -292,6 +304,7 @@ void PhysicsWorld::Impl::collect_events() {
         if (pairs[i].seen != step_stamp) release_pair(i);
 
     // Trigger pairs, kept in key order: the new ones join it, then each enters, stays or exits.
+    sweep_triggers();
     if (!new_triggers.empty()) {
         auto by_key = [&](uint32_t a, uint32_t b) { return pairs[a].key < pairs[b].key; };
         std::sort(new_triggers.begin(), new_triggers.end(), by_key);
@@ -313,6 +326,7 @@ void PhysicsWorld::Impl::collect_events() {
             if (pairs[i].seen != step_stamp) gone.push_back(i);
         for (uint32_t i : gone)
             release_pair(i);
+        sweep_triggers();
     }
 }
 

@@ -311,6 +311,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> free_pairs;
     std::unordered_map<uint64_t, uint32_t> pair_of;
     std::vector<uint32_t> trigger_order;              // pool indices of trigger pairs, by key
+    std::vector<uint32_t> released_triggers;          // released, in trigger_order until swept
     std::vector<uint32_t> new_triggers, step_events;  // scratch of a step
     std::vector<uint32_t> active;   // body slots awake as the step began (Bullet looks at these)
     std::vector<uint32_t> touched;  // body slots changed through the world since the last step
@@ -375,6 +376,7 @@ struct PhysicsWorld::Impl {
     void refilter_pairs();
     uint32_t add_pair(uint64_t key, const ContactEvent& e);
     void release_pair(uint32_t index);
+    void sweep_triggers();  // drops released pairs from trigger_order and frees their indices
     void end_pairs(std::vector<uint32_t> list);
 
     // removals.cpp

@@ -104,6 +104,48 @@ TEST(Trigger, RemovingOrDisablingEitherSideFiresExit) {
     }
 }
 
+// Bodies leaving a crowded trigger together, then new ones taking their places (their pairs
+// reuse the freed ones): each leaver exits once, those staying keep reporting stay once a
+// step, the newcomers enter once, and nothing is reported for a body that is gone.
+TEST(Trigger, ManyLeavingAtOnceAndOthersComingInKeepEveryPairsReportsRight) {
+    PhysicsScene t;
+    auto& world = t.world;
+    const BodyId zone = t.trigger({0, 0, 0}, {20, 4, 20}, 7);
+    auto ball_at = [&](int i) {
+        BodyDef d;
+        d.pose.position = {static_cast<float>(i % 6) * 3 - 8, 0, static_cast<float>(i / 6) * 3 - 8};
+        d.use_gravity = false;
+        d.allow_sleep = false;
+        BodyId b = world.create_body(d);
+        world.add_shape(b, sphere_shape(0.25f));
+        return b;
+    };
+    std::vector<BodyId> staying, leaving, coming;
+    for (int i = 0; i < 30; ++i)
+        (i % 2 ? leaving : staying).push_back(ball_at(i));
+    t.step(2);
+    ASSERT_EQ(t.count(T::TriggerEnter, zone), 30);
+    for (BodyId b : leaving)
+        world.remove_body(b);
+    t.events = world.take_events();
+    EXPECT_EQ(t.count(T::TriggerExit, zone), 15);
+    for (int i = 0; i < 30; i += 2)
+        coming.push_back(ball_at(i + 1));
+    t.events.clear();
+    t.step(3);
+    EXPECT_EQ(t.count(T::TriggerExit), 0);
+    EXPECT_EQ(t.count(T::TriggerEnter, zone), 15);
+    for (BodyId b : staying) {
+        EXPECT_EQ(t.count(T::TriggerStay, zone, b), 3);
+        EXPECT_EQ(t.count(T::TriggerEnter, zone, b), 0);
+    }
+    for (BodyId b : coming) {
+        EXPECT_EQ(t.count(T::TriggerEnter, zone, b), 1);
+        EXPECT_EQ(t.count(T::TriggerStay, zone, b), 2);
+    }
+    EXPECT_EQ(t.count(T::TriggerStay), 15 * 3 + 15 * 2) << "a gone body still reported";
+}
+
 TEST_F(TriggerFixture, ReenablingInsideFiresEnterAgain) {
     step(40);
     world.set_enabled(ball, false);
