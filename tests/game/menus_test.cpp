@@ -339,7 +339,7 @@ TEST_F(MenuTest, LevelButtonsShowTheirRecordsPicturesAndLocks) {
         SCOPED_TRACE(i);
         LevelButtonHandler& b = *grid().buttons()[static_cast<size_t>(i)];
         EXPECT_EQ(b.levelNo, i);
-        EXPECT_EQ(b.levelName->text, "L" + std::to_string(i + 1));
+        EXPECT_EQ(b.levelName->text, std::string("L").append(std::to_string(i + 1)));
         EXPECT_EQ(b.levelIcon->sprite.path, expected[i].picture);
         EXPECT_EQ(b.button->interactable, !expected[i].locked);
         EXPECT_EQ(b.lockedImage->active_self(), expected[i].locked);

@@ -178,7 +178,8 @@ TEST_F(StoredRecord, ArraysKeepAtMostTheirBound) {
         many += std::string(i ? "," : "") + R"({"levelTitle":"L)" + std::to_string(i) + "\"}";
     const GameData& g = start_with(levels(many));
     ASSERT_EQ(g.data.levelModel.size(), kMaxRecordEntries);
-    EXPECT_EQ(g.data.levelModel.back().levelTitle, "L" + std::to_string(kMaxRecordEntries - 1));
+    EXPECT_EQ(g.data.levelModel.back().levelTitle,
+              std::string("L").append(std::to_string(kMaxRecordEntries - 1)));
     EXPECT_TRUE(debug_log().contains("/data/levelModel: 5000 items, only the first 100 kept"));
 }
 
