@@ -14,12 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_setup.h"
-#include "platform/render/graphics.h"
+#include "bench/bench_game.h"
 #include "platform/render/light.h"
 #include "platform/store/prefs.h"
-#include "testing/scenario_parser.h"
-#include "testing/scenario_runner.h"
 
 namespace {
 
@@ -41,32 +38,18 @@ bool still() {
     return v && *v == '1';
 }
 
-struct Level {
-    static inline bool told_[11] = {};
-    std::unique_ptr<Engine> engine;
-    Graphics* graphics = nullptr;
-    Light* sun = nullptr;
-    std::string error;
+GraphicsDef offscreen() {
+    GraphicsDef def;
+    def.window_mode = false;
+    return def;
+}
 
-    explicit Level(int level) {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        debug_log().set_echo(false);
-        GameSetup setup;
-        setup.assets_dir = BW_SOURCE_DIR "/assets";
-        setup.headless = true;
-        SetupResult made = make_game_engine(setup);
-        if (!made.engine) {
-            error = made.error;
-            return;
-        }
-        engine = std::move(made.engine);
-        GraphicsDef def;
-        def.window_mode = false;
-        def.vsync = false;
-        def.fallback_font = BW_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf";
-        std::unique_ptr<Graphics> g = Graphics::create(*engine, def, &error);
-        if (!g) return;
-        graphics = &engine->add(std::move(g));
+struct Level : bench::BenchGame {
+    static inline bool told_[11] = {};
+    Light* sun = nullptr;
+
+    explicit Level(int level) : BenchGame(offscreen()) {
+        if (!graphics) return;
         std::ostringstream script;
         script << all_levels_open() << "\n"
                << "load Boot\nclick /Canvas/TermsPanel/Accept\nwait 0.6\n"
@@ -79,17 +62,12 @@ struct Level {
                            : "down /Canvas/DrivingControls/Accelerator\n"
                              "slide /Canvas/CraneControls/CraneUpperRoate 0.8\n")
                << "wait 1\n";
-        scenario::ParseResult parsed = scenario::parse_scenario(script.str(), "bench");
-        if (!parsed.ok()) {
-            error = parsed.errors.front().message;
-            return;
-        }
-        std::ostringstream log;
-        ScenarioRunner(*engine, log).run(parsed.commands);
+        std::string log;
+        if (!play(script.str(), &log)) return;
         bool told_more = false;
         // A step the level does not have (no gas pedal on a crane, no crane on a road) is
         // left out; say which, once.
-        std::istringstream lines(log.str());
+        std::istringstream lines(log);
         for (std::string line; std::getline(lines, line);)
             if ((line.find("error") != std::string::npos ||
                  line.find("FAIL") != std::string::npos) &&

@@ -18,12 +18,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_setup.h"
+#include "bench/bench_game.h"
 #include "platform/input/input.h"
-#include "platform/render/graphics.h"
 #include "platform/ui/ui.h"
-#include "testing/scenario_parser.h"
-#include "testing/scenario_runner.h"
 
 namespace {
 
@@ -58,49 +55,27 @@ std::string steps_to(int screen) {
     return {};
 }
 
-struct Menu {
-    std::unique_ptr<Engine> engine;
-    Graphics* graphics = nullptr;
-    std::string error;
+GraphicsDef def_for(bool redraw) {
+    GraphicsDef def;
+    def.window_mode = true;
+    def.skip_unchanged = !redraw;
+    return def;
+}
 
-    Menu(int screen, bool redraw) {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        debug_log().set_echo(false);
-        GameSetup setup;
-        setup.assets_dir = BW_SOURCE_DIR "/assets";
-        setup.headless = true;
-        SetupResult made = make_game_engine(setup);
-        if (!made.engine) {
-            error = made.error;
-            return;
-        }
-        engine = std::move(made.engine);
-        GraphicsDef def;
-        def.window_mode = true;
-        def.vsync = false;
-        def.skip_unchanged = !redraw;
-        def.fallback_font = BW_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf";
-        std::unique_ptr<Graphics> g = Graphics::create(*engine, def, &error);
-        if (!g) return;
-        graphics = &engine->add(std::move(g));
+struct Menu : bench::BenchGame {
+    Menu(int screen, bool redraw) : BenchGame(def_for(redraw)) {
+        if (!graphics) return;
         // The interstitials of the menus and the pause run out within the waits.
-        const std::string script = steps_to(screen);
-        scenario::ParseResult parsed = scenario::parse_scenario(script, "bench");
-        if (!parsed.ok()) {
-            error = parsed.errors.front().message;
-            return;
-        }
-        std::ostringstream log;
-        ScenarioRunner(*engine, log).run(parsed.commands);
-        if (log.str().find("FAIL") != std::string::npos ||
-            log.str().find("error") != std::string::npos) {
-            error = log.str();
+        std::string log;
+        if (!play(steps_to(screen), &log)) return;
+        if (log.find("FAIL") != std::string::npos || log.find("error") != std::string::npos) {
+            error = log;
             return;
         }
         if (screen == kMainHover) {
             UI& ui = UI::of(*engine);
-            GameObject* play = engine->world().find_path("/Canvas/MainMenu/Play");
-            std::optional<ScreenRect> r = play ? ui.rect_of(*play) : std::nullopt;
+            GameObject* button = engine->world().find_path("/Canvas/MainMenu/Play");
+            std::optional<ScreenRect> r = button ? ui.rect_of(*button) : std::nullopt;
             if (!r) {
                 error = "no Play button";
                 return;
