@@ -17,12 +17,36 @@ struct PhysicsScene {
 
     /// A static ground slab whose top face is y = 0.
     BodyId ground(float half = 50.0f) {
+        return static_box({0, -0.5f, 0}, {2 * half, 1, 2 * half}, 1000);
+    }
+
+    BodyId static_box(Vec3 pos, Vec3 size, uint64_t user = 0) {
         BodyDef d;
         d.type = BodyType::Static;
-        d.pose.position = {0, -0.5f, 0};
-        d.user_data = 1000;
+        d.pose.position = pos;
+        d.user_data = user;
         BodyId id = world.create_body(d);
-        world.add_shape(id, box_shape({2 * half, 1, 2 * half}));
+        world.add_shape(id, box_shape(size));
+        return id;
+    }
+
+    BodyId ball(Vec3 pos, float radius = 0.3f, Vec3 velocity = {}, uint64_t user = 0) {
+        BodyDef d;
+        d.pose.position = pos;
+        d.linear_velocity = velocity;
+        d.user_data = user;
+        BodyId id = world.create_body(d);
+        world.add_shape(id, sphere_shape(radius));
+        return id;
+    }
+
+    /// A kinematic board 0.4 x 1 x 3 m, moved by code.
+    BodyId kinematic_paddle(Vec3 pos) {
+        BodyDef d;
+        d.pose.position = pos;
+        d.kinematic = true;
+        BodyId id = world.create_body(d);
+        world.add_shape(id, box_shape({0.4f, 1, 3}));
         return id;
     }
 

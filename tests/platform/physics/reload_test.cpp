@@ -26,25 +26,6 @@ struct Content {
     std::function<void(PhysicsScene&, const std::vector<BodyId>&, int step)> act;
 };
 
-BodyId ball(PhysicsScene& s, Vec3 at, Vec3 velocity, uint64_t user) {
-    BodyDef d;
-    d.pose.position = at;
-    d.linear_velocity = velocity;
-    d.user_data = user;
-    BodyId id = s.world.create_body(d);
-    s.world.add_shape(id, sphere_shape(0.3f));
-    return id;
-}
-
-BodyId kinematic_paddle(PhysicsScene& s, Vec3 at) {
-    BodyDef d;
-    d.pose.position = at;
-    d.kinematic = true;
-    BodyId id = s.world.create_body(d);
-    s.world.add_shape(id, box_shape({0.4f, 1, 3}));
-    return id;
-}
-
 void no_action(PhysicsScene&, const std::vector<BodyId>&, int) {}
 
 const std::vector<Content>& contents() {
@@ -66,8 +47,8 @@ const std::vector<Content>& contents() {
              for (int i = 0; i < 3; ++i)
                  out.push_back(s.trigger({float(i) * 3, 0.5f, 0}, {1.5f, 1, 4}, uint64_t(100 + i)));
              for (int i = 0; i < 6; ++i)
-                 out.push_back(
-                     ball(s, {-4, 0.3f, float(i) * 0.6f - 1.5f}, {4, 0, 0}, uint64_t(200 + i)));
+                 out.push_back(s.ball({-4, 0.3f, float(i) * 0.6f - 1.5f}, 0.3f, {4, 0, 0},
+                                      uint64_t(200 + i)));
              BodyId carrier = s.box({-6, 0.5f, 0.2f}, {1, 1, 1}, 2, 300);
              ShapeDef t = box_shape({2, 2, 2});
              t.is_trigger = true;
@@ -80,7 +61,7 @@ const std::vector<Content>& contents() {
         {"a kinematic paddle sweeping boxes",
          [](PhysicsScene& s) {
              std::vector<BodyId> out{s.ground(30)};
-             out.push_back(kinematic_paddle(s, {-5, 1, 0}));
+             out.push_back(s.kinematic_paddle({-5, 1, 0}));
              for (int i = 0; i < 8; ++i)
                  out.push_back(s.box({float(i % 4) * 1.2f - 1, 0.5f, float(i / 4) * 1.2f - 0.6f},
                                      {1, 1, 1}, 1, uint64_t(400 + i)));
@@ -107,34 +88,21 @@ const std::vector<Kept>& kept() {
         {"nothing", [](PhysicsScene&) { return std::vector<BodyId>{}; }, false},
         {"a static post and a static trigger amid the scenes",
          [](PhysicsScene& s) {
-             BodyDef d;
-             d.type = BodyType::Static;
-             d.pose.position = {4, 1, 0.5f};
-             d.user_data = 900;
-             BodyId post = s.world.create_body(d);
-             s.world.add_shape(post, box_shape({1, 2, 1}));
+             BodyId post = s.static_box({4, 1, 0.5f}, {1, 2, 1}, 900);
              return std::vector<BodyId>{post, s.trigger({0, 1.5f, 0}, {4, 1, 4}, 901)};
          },
          false},
         {"a box resting on its own ground",
          [](PhysicsScene& s) {
-             BodyDef d;
-             d.type = BodyType::Static;
-             d.pose.position = {200, -0.5f, 0};
-             BodyId ground = s.world.create_body(d);
-             s.world.add_shape(ground, box_shape({10, 1, 10}));
+             BodyId ground = s.static_box({200, -0.5f, 0}, {10, 1, 10});
              return std::vector<BodyId>{ground, s.box({200, 0.52f, 0}, {1, 1, 1}, 1, 910)};
          },
          true},
         {"a ball rolling on its own ground through its own trigger",
          [](PhysicsScene& s) {
-             BodyDef d;
-             d.type = BodyType::Static;
-             d.pose.position = {200, -0.5f, 0};
-             BodyId ground = s.world.create_body(d);
-             s.world.add_shape(ground, box_shape({60, 1, 10}));
+             BodyId ground = s.static_box({200, -0.5f, 0}, {60, 1, 10});
              return std::vector<BodyId>{ground, s.trigger({205, 0.5f, 0}, {2, 2, 4}, 921),
-                                        ball(s, {180, 0.3f, 0}, {1.5f, 0, 0}, 920)};
+                                        s.ball({180, 0.3f, 0}, 0.3f, {1.5f, 0, 0}, 920)};
          },
          true},
     };

@@ -23,23 +23,6 @@ struct Script {
     std::function<void(PhysicsScene&, const std::vector<BodyId>&, int i)> act;
 };
 
-BodyId ball(PhysicsScene& s, Vec3 at, float radius = 0.3f) {
-    BodyDef d;
-    d.pose.position = at;
-    BodyId id = s.world.create_body(d);
-    s.world.add_shape(id, sphere_shape(radius));
-    return id;
-}
-
-BodyId kinematic_paddle(PhysicsScene& s, Vec3 at) {
-    BodyDef d;
-    d.pose.position = at;
-    d.kinematic = true;
-    BodyId id = s.world.create_body(d);
-    s.world.add_shape(id, box_shape({0.4f, 1, 3}));
-    return id;
-}
-
 BodyId car(PhysicsScene& s, Vec3 at) {
     BodyDef d;
     d.pose.position = at;
@@ -72,7 +55,7 @@ const std::vector<Script>& scripts() {
              std::vector<BodyId> out{s.ground()};
              for (int i = 0; i < 8; ++i)
                  out.push_back(s.box({float(i) * 1.01f, 0.5f, 0}));
-             out.push_back(ball(s, {-4, 0.3f, 0}));
+             out.push_back(s.ball({-4, 0.3f, 0}));
              return out;
          },
          [](PhysicsScene& s, const std::vector<BodyId>& b, int i) {
@@ -95,7 +78,7 @@ const std::vector<Script>& scripts() {
              std::vector<BodyId> out{s.ground()};
              for (int i = 0; i < 6; ++i)
                  out.push_back(s.box({float(i % 3) * 2.0f, 0.5f, float(i / 3) * 2.0f}));
-             out.push_back(kinematic_paddle(s, {-3, 0.5f, 1}));
+             out.push_back(s.kinematic_paddle({-3, 0.5f, 1}));
              return out;
          },
          [](PhysicsScene& s, const std::vector<BodyId>& b, int i) {
@@ -143,7 +126,7 @@ const std::vector<Script>& scripts() {
              for (int i = 0; i < 6; ++i)  // a pyramid beside it
                  out.push_back(s.box({8 + float(i % 3) - float(i / 3) * 0.5f + (i >= 5 ? 0.5f : 0),
                                       0.5f + float(i / 3 + (i >= 5)), 0}));
-             out.push_back(ball(s, {-6, 0.5f, 0.5f}, 0.5f));
+             out.push_back(s.ball({-6, 0.5f, 0.5f}, 0.5f));
              return out;
          },
          [](PhysicsScene& s, const std::vector<BodyId>& b, int i) {
@@ -159,7 +142,7 @@ const std::vector<Script>& scripts() {
                  out.push_back(s.box(at));
                  if (i % 5 == 0) out.push_back(s.box(at + Vec3{0.2f, 1.2f, 0}));
              }
-             out.push_back(ball(s, {-24, 0.5f, -12}, 0.5f));
+             out.push_back(s.ball({-24, 0.5f, -12}, 0.5f));
              return out;
          },
          [](PhysicsScene& s, const std::vector<BodyId>& b, int i) {
@@ -172,7 +155,7 @@ const std::vector<Script>& scripts() {
                  out.push_back(s.box({0, 0.5f + float(i), 0}));
              for (int i = 0; i < 4; ++i)
                  out.push_back(s.box({3 + float(i) * 1.01f, 0.5f, 0}));
-             out.push_back(ball(s, {3, 4, 0}));
+             out.push_back(s.ball({3, 4, 0}));
              return out;
          },
          [](PhysicsScene& s, const std::vector<BodyId>& b, int i) {
