@@ -403,19 +403,9 @@ void write(std::string& out, const ExpectPlaying& c) {
 }  // namespace
 
 bool is_expectation(const Command& command) {
-    return std::visit(
-        [](const auto& c) {
-            using T = std::decay_t<decltype(c)>;
-            return std::is_same_v<T, ExpectState> || std::is_same_v<T, ExpectField> ||
-                   std::is_same_v<T, ExpectStatic> || std::is_same_v<T, ExpectTag> ||
-                   std::is_same_v<T, ExpectText> || std::is_same_v<T, ExpectPosition> ||
-                   std::is_same_v<T, ExpectRotation> || std::is_same_v<T, ExpectExists> ||
-                   std::is_same_v<T, ExpectPrefs> || std::is_same_v<T, ExpectPrefsContains> ||
-                   std::is_same_v<T, ExpectNoPrefs> || std::is_same_v<T, ExpectScene> ||
-                   std::is_same_v<T, ExpectTimescale> || std::is_same_v<T, ExpectCalls> ||
-                   std::is_same_v<T, ExpectLog> || std::is_same_v<T, ExpectPlaying>;
-        },
-        command.body);
+    return is_one_of<ExpectState, ExpectField, ExpectStatic, ExpectTag, ExpectText, ExpectPosition,
+                     ExpectRotation, ExpectExists, ExpectPrefs, ExpectPrefsContains, ExpectNoPrefs,
+                     ExpectScene, ExpectTimescale, ExpectCalls, ExpectLog, ExpectPlaying>(command);
 }
 
 std::string to_string(const CommandBody& body) {

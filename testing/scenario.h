@@ -406,6 +406,12 @@ struct Command {
 /// include adds its file and line).
 std::string place(const Command& command);
 
+/// True when the command is one of the kinds `Kinds`.
+template <class... Kinds>
+bool is_one_of(const Command& command) {
+    return (std::holds_alternative<Kinds>(command.body) || ...);
+}
+
 /// True for the `expect ...` kinds: the ones that report ok or FAIL.
 bool is_expectation(const Command& command);
 

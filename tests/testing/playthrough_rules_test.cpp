@@ -7,8 +7,6 @@
 
 #include <filesystem>
 #include <string>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "testing/scenario_parser.h"
@@ -18,28 +16,13 @@ namespace {
 
 // What no player can do: reach into the game's objects, records and physics.
 bool reaches_into_the_game(const Command& command) {
-    return std::visit(
-        [](const auto& c) {
-            using T = std::decay_t<decltype(c)>;
-            return std::is_same_v<T, Move> || std::is_same_v<T, Turn> ||
-                   std::is_same_v<T, SetField> || std::is_same_v<T, SetStatic> ||
-                   std::is_same_v<T, Call> || std::is_same_v<T, Contact> ||
-                   std::is_same_v<T, Activate> || std::is_same_v<T, PrefsInt> ||
-                   std::is_same_v<T, PrefsString> || std::is_same_v<T, PrefsDelete>;
-        },
-        command.body);
+    return is_one_of<Move, Turn, SetField, SetStatic, Call, Contact, Activate, PrefsInt,
+                     PrefsString, PrefsDelete>(command);
 }
 
 // What a campaign never uses: it starts from a fresh save and keeps to what it plays.
 bool edits_the_game(const Command& command) {
-    return std::visit(
-        [](const auto& c) {
-            using T = std::decay_t<decltype(c)>;
-            return std::is_same_v<T, PrefsInt> || std::is_same_v<T, PrefsString> ||
-                   std::is_same_v<T, PrefsDelete> || std::is_same_v<T, SetField> ||
-                   std::is_same_v<T, SetStatic> || std::is_same_v<T, Call>;
-        },
-        command.body);
+    return is_one_of<PrefsInt, PrefsString, PrefsDelete, SetField, SetStatic, Call>(command);
 }
 
 TEST(Playthroughs, UseOnlyPlayerInputAfterTheLoad) {
