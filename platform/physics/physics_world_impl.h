@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/block_pools.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/vehicle.h"
 
@@ -268,6 +269,11 @@ struct ManifoldPlace {
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
+
+    // First of all: Bullet's parts below allocate through the pools (see block_pools.h).
+    struct PoolsForBullet {
+        PoolsForBullet() { use_block_pools_for_bullet(); }
+    } pools_for_bullet;
 
     // Declared before Bullet's parts, which still let go of manifolds while they are taken
     // down: these outlive them.
