@@ -7,6 +7,13 @@
 #include <fstream>
 #include <functional>
 
+// g++ 12 at -O2 and above reports the table of cases' designated initializers as "may be used
+// uninitialized" when it inlines their destructors (a false report: every member has a
+// default).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace bw {
 namespace {
 
