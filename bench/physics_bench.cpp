@@ -508,17 +508,25 @@ void BM_LoadRestingBodies(benchmark::State& state) {
     const bool reload = state.range(1) != 0;
     std::string name = "Load" + std::to_string(n);
     std::unique_ptr<ComponentScene> scene;
+    double load_ms = 0, frame_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!scene) scene = std::make_unique<ComponentScene>(name, resting_boxes(n), reload);
         state.ResumeTiming();
         std::string error;
+        auto t0 = std::chrono::steady_clock::now();
         if (!scene->engine->scenes().load_now(name, &error)) state.SkipWithError(error.c_str());
+        auto t1 = std::chrono::steady_clock::now();
         scene->engine->frame(kDt);  // the first step: what is left of Bullet's work is done
+        auto t2 = std::chrono::steady_clock::now();
+        load_ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        frame_ms += std::chrono::duration<double, std::milli>(t2 - t1).count();
         state.PauseTiming();
         if (!reload) scene.reset();
         state.ResumeTiming();
     }
+    state.counters["load_ms"] = load_ms / double(state.iterations());
+    state.counters["frame_ms"] = frame_ms / double(state.iterations());
 }
 BENCHMARK(BM_LoadRestingBodies)
     ->ArgNames({"bodies", "reload"})

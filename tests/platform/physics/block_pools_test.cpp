@@ -239,5 +239,19 @@ TEST(BlockPoolsDeathTest, AFreeOfABlockThatIsNotHandedOutStops) {
     EXPECT_DEATH(pools.free(p), "assertion failed");  // freed twice
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer still sees pooled blocks: a free block and the bytes past a request are off
+// limits.
+TEST(BlockPoolsDeathTest, TheSanitizerStopsAccessToFreeBlocks) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    BlockPools pools;
+    auto* volatile p = static_cast<char*>(pools.allocate(40, 16));
+    EXPECT_DEATH(p[40] = 1, "use-after-poison");
+    pools.free(p);
+    EXPECT_DEATH(p[0] = 1, "use-after-poison");
+    EXPECT_DEATH(p[100] = 1, "use-after-poison");  // a block never handed out
+}
+#endif
+
 }  // namespace
 }  // namespace bw::test
