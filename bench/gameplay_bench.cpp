@@ -80,6 +80,18 @@ struct Level : bench::BenchGame {
     }
 };
 
+// BW_BENCH_SHOTS=DIR: each case's picture as the timed frames start,
+// DIR/level-L-shadows-S.png (the frames before it are the same from run to run).
+void save_picture(Level& l, int level, int shadows) {
+    const char* dir = std::getenv("BW_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    l.graphics->draw_frame();
+    std::string error;
+    const std::string file = std::string(dir) + "/level-" + std::to_string(level) + "-shadows-" +
+                             std::to_string(shadows) + ".png";
+    if (!l.graphics->save_screenshot(file, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+}
+
 // Shadow maps drawn in the frame (0 where the renderer does not count them).
 template <class Stats>
 int shadow_passes_of(const Stats& s) {
@@ -124,6 +136,7 @@ void BM_GameplayLevel(benchmark::State& state) {
         l.graphics->window().present();
     }
     l.graphics->renderer().finish();
+    save_picture(l, level, shadows);
     const double redrawn = draw_frames(state, l);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -131,6 +144,8 @@ void BM_GameplayLevel(benchmark::State& state) {
     // Share of frames that drew the shadow map anew.
     state.counters["redrawn"] = redrawn;
     state.counters["triangles"] = static_cast<double>(l.graphics->stats().triangles);
+    // Instances drawn in the last frame (the shadow passes' included).
+    state.counters["instances"] = l.graphics->stats().instances;
 }
 
 // Shadows high, low and off of one level next to each other, level by level.
