@@ -21,55 +21,51 @@ struct PhysicsScene {
     }
 
     BodyId static_box(Vec3 pos, Vec3 size, uint64_t user = 0) {
-        BodyDef d;
+        BodyDef d = at(pos, user);
         d.type = BodyType::Static;
-        d.pose.position = pos;
-        d.user_data = user;
-        BodyId id = world.create_body(d);
-        world.add_shape(id, box_shape(size));
-        return id;
+        return make(d, box_shape(size));
     }
 
     BodyId ball(Vec3 pos, float radius = 0.3f, Vec3 velocity = {}, uint64_t user = 0) {
-        BodyDef d;
-        d.pose.position = pos;
+        BodyDef d = at(pos, user);
         d.linear_velocity = velocity;
-        d.user_data = user;
-        BodyId id = world.create_body(d);
-        world.add_shape(id, sphere_shape(radius));
-        return id;
+        return make(d, sphere_shape(radius));
     }
 
     /// A kinematic board 0.4 x 1 x 3 m, moved by code.
     BodyId kinematic_paddle(Vec3 pos) {
-        BodyDef d;
-        d.pose.position = pos;
+        BodyDef d = at(pos);
         d.kinematic = true;
-        BodyId id = world.create_body(d);
-        world.add_shape(id, box_shape({0.4f, 1, 3}));
-        return id;
+        return make(d, box_shape({0.4f, 1, 3}));
     }
 
     BodyId box(Vec3 pos, Vec3 size = {1, 1, 1}, float mass = 1, uint64_t user = 0) {
-        BodyDef d;
-        d.pose.position = pos;
+        BodyDef d = at(pos, user);
         d.mass = mass;
-        d.user_data = user;
-        BodyId id = world.create_body(d);
-        world.add_shape(id, box_shape(size));
-        return id;
+        return make(d, box_shape(size));
     }
 
     /// A static trigger box.
     BodyId trigger(Vec3 pos, Vec3 size, uint64_t user = 0) {
-        BodyDef d;
+        BodyDef d = at(pos, user);
         d.type = BodyType::Static;
-        d.pose.position = pos;
-        d.user_data = user;
-        BodyId id = world.create_body(d);
         ShapeDef s = box_shape(size);
         s.is_trigger = true;
-        world.add_shape(id, s);
+        return make(d, s);
+    }
+
+    /// A dynamic body's settings at `pos`, tagged `user`.
+    static BodyDef at(Vec3 pos, uint64_t user = 0) {
+        BodyDef d;
+        d.pose.position = pos;
+        d.user_data = user;
+        return d;
+    }
+
+    /// A body of one shape.
+    BodyId make(const BodyDef& body, const ShapeDef& shape) {
+        BodyId id = world.create_body(body);
+        world.add_shape(id, shape);
         return id;
     }
 

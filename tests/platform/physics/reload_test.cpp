@@ -116,6 +116,16 @@ struct Record {
     std::vector<bool> sleeping;
     std::vector<uint32_t> simulated;  // slots of each step's simulated bodies, in their order
     std::vector<ContactEvent> events;
+
+    /// The state of `bodies` after a step.
+    void add_step(const PhysicsWorld& world, const std::vector<BodyId>& bodies) {
+        for (BodyId b : bodies) {
+            poses.push_back(world.pose(b));
+            velocities.push_back(world.linear_velocity(b));
+            velocities.push_back(world.angular_velocity(b));
+            sleeping.push_back(world.is_sleeping(b));
+        }
+    }
 };
 
 constexpr int kBefore = 40;  // steps of the scene before it is unloaded
@@ -143,12 +153,7 @@ Record run(const Kept& keep, const Content* before, const Content& scene) {
     for (int i = 0; i < kAfter; ++i) {
         scene.act(s, bodies, i);
         s.step();
-        for (BodyId b : bodies) {
-            r.poses.push_back(s.world.pose(b));
-            r.velocities.push_back(s.world.linear_velocity(b));
-            r.velocities.push_back(s.world.angular_velocity(b));
-            r.sleeping.push_back(s.world.is_sleeping(b));
-        }
+        r.add_step(s.world, bodies);
         for (BodyId b : s.world.simulated_bodies())
             r.simulated.push_back(b.index);
         r.simulated.push_back(~0u);
@@ -230,12 +235,7 @@ TEST(SceneReload, KeptBodiesGoOnAsWithoutTheUnload) {
                 for (int i = 0; i < kAfter; ++i) {
                     if (i == 30) s.world.add_force(bodies.back(), {0.4f, 3, 0}, ForceMode::Impulse);
                     s.step();
-                    for (BodyId b : bodies) {
-                        r.poses.push_back(s.world.pose(b));
-                        r.velocities.push_back(s.world.linear_velocity(b));
-                        r.velocities.push_back(s.world.angular_velocity(b));
-                        r.sleeping.push_back(s.world.is_sleeping(b));
-                    }
+                    r.add_step(s.world, bodies);
                 }
                 r.events = s.events;
                 return r;
